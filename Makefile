@@ -1,0 +1,26 @@
+# Thin wrapper for the README's two commands.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all build run test clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/src/app/tabulon ]; then \
+	  cd examples && ../$(BUILD)/src/app/tabulon EXAMPLE.DAT; \
+	else \
+	  $(BUILD)/src/tools/tabulon-keys; \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

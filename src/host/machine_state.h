@@ -1,0 +1,36 @@
+// Internal to the host layer: the machine's state shared by its units.
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "host/interrupts.h"
+#include "host/keyboard.h"
+#include "host/machine.h"
+
+namespace host::detail {
+
+struct MachineState {
+    Backend* backend = nullptr;
+    int rows = 25;
+    std::array<Cell, kColumns * kMaxRows> page{};
+    BiosState bios;
+
+    InterruptHandler timer_vector = nullptr;
+    InterruptHandler keyboard_vector = nullptr;
+    bool interrupts_on = true;
+    bool in_interrupt = false;
+    double next_tick_ms = 0;
+    int held_ticks = 0;
+
+    std::deque<ScanEvent> key_queue;
+    ScanEvent port60{};  // the event being delivered
+    std::array<std::uint16_t, 16> bios_buffer{};
+    int bios_head = 0, bios_count = 0;
+
+    double last_present_ms = -1e300;
+};
+
+MachineState& machine();
+
+}  // namespace host::detail

@@ -1,0 +1,121 @@
+// Colour-cycling groups: create, fill and switch the paths the timer tick steps.
+#include <cstdarg>
+#include <vector>
+
+#include "host/interrupts.h"
+#include "vlwm/monitor.h"
+#include "vlwm/screen.h"
+
+ColorGo::ColorGo(std::uint8_t count) : cg(new CG[count]{}), n(count), old(nullptr) { Activate(); }
+
+ColorGo::~ColorGo() {
+    Deactivate();
+    for (int i = 0; i < n; ++i) Delete(static_cast<std::int16_t>(i));
+    delete[] cg;
+    host::disable();
+    ActiveColorGo = old;
+    host::enable();
+}
+
+void ColorGo::Activate() {
+    if (ActiveColorGo == this) return;
+    host::disable();
+    old = ActiveColorGo;
+    ActiveColorGo = this;
+    host::enable();
+}
+
+void ColorGo::Deactivate() {
+    host::disable();
+    if (ActiveColorGo == this) ActiveColorGo = nullptr;
+    host::enable();
+}
+
+std::int16_t ColorGo::Insert(std::uint8_t wait, const std::uint8_t* colors, std::uint8_t x,
+                             std::uint8_t y, ...) {
+    int index = -1;
+    for (int i = 0; i < n; ++i) {
+        if (cg[i].lx == 0) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) return -1;
+
+    const bool percent = ScreenPer != 0;
+    auto column = [&](int v) { return percent ? PercentOf(T.screenwidth, v) : v; };
+    auto row = [&](int v) { return percent ? PercentOf(T.screenheight, v) : v; };
+    x = static_cast<std::uint8_t>(column(x));
+    y = static_cast<std::uint8_t>(row(y));
+
+    std::vector<int> moves;
+    va_list ap;
+    va_start(ap, y);
+    for (int v; moves.size() < 126 && (v = static_cast<std::int16_t>(va_arg(ap, int))) != 0;)
+        moves.push_back(v);
+    va_end(ap);
+
+    CG& e = cg[index];
+    const std::size_t bytes = 2 * moves.size() + 2;
+    e.xy = new std::uint8_t[bytes];
+    e.xy[0] = x;
+    e.xy[1] = y;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        int v = moves[k];
+        e.xy[2 * k + 2] = v > 0 ? static_cast<std::uint8_t>(column(v)) : e.xy[2 * k];
+        e.xy[2 * k + 3] = v < 0 ? static_cast<std::uint8_t>(row(-v)) : e.xy[2 * k + 1];
+    }
+    e.colors = colors;
+    e.lc = 0;
+    while (colors[e.lc]) ++e.lc;
+    e.wait = wait;
+    e.count = 0;
+    std::uint8_t saved = ScreenPer;
+    ScreenPer = 0;
+    e.oldcolor = Att(x, y) & 0x0F;
+    ScreenPer = saved;
+    e.lx = static_cast<std::uint8_t>(bytes);
+    On(static_cast<std::int16_t>(index));
+    return static_cast<std::int16_t>(index);
+}
+
+void ColorGo::On(std::int16_t i) {
+    if (i < 0) return;
+    host::disable();
+    cg[i].curcolor = 0;
+    cg[i].count = 0;
+    cg[i].active = 1;
+    host::enable();
+}
+
+void ColorGo::OffNo(std::int16_t i) {
+    if (i < 0) return;
+    host::disable();
+    cg[i].active = 0;
+    host::enable();
+}
+
+void ColorGo::Off(std::int16_t i) {
+    if (i < 0) return;
+    OffNo(i);
+    const CG& e = cg[i];
+    e.ForEachCell([&](int x, int y) {
+        Color1(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), e.oldcolor);
+    });
+}
+
+void ColorGo::Delete(std::int16_t i) {
+    if (i < 0) return;
+    if (cg[i].active) Off(i);
+    DeleteNo(i);
+}
+
+void ColorGo::DeleteNo(std::int16_t i) {
+    if (i < 0) return;
+    host::disable();
+    delete[] cg[i].xy;
+    cg[i].xy = nullptr;
+    cg[i].lx = 0;
+    cg[i].active = 0;
+    host::enable();
+}
