@@ -1,0 +1,27 @@
+// Message boxes, the text cursor and whole-screen save.
+#pragma once
+
+#include <cstdint>
+
+// Non-zero: the boxes speak Russian (the program's setting), zero: English.
+extern int language;
+
+// Shows a printf-formatted text (any number of lines) in a red framed box centred on the
+// screen, under `title` (null: the default title), and waits for one key through Kbd.Wait(0),
+// hot keys included. Returns the key's scan code, 0 when no box could be shown.
+std::uint8_t Warning(const char* title, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+// The same box, then the monitor is removed and the program ends with status 1.
+[[noreturn]] void Exit(const char* title, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// 250: hide (remembering the shape); -5 (FFFBh): restore the remembered shape; -4 (FFFCh):
+// only report; other values: set that shape. Returns 1 when the cursor was visible on entry.
+int cursor(std::uint16_t shape);
+
+// Pushes a copy of the whole screen and the console state; 0 done, 1 out of memory.
+std::int16_t StoreScreen();
+// Pops the newest copy back; nothing when none is stored.
+void RestoreScreen();
+// Moves the hardware cursor to screen column x, row y (1-based), whatever the text window.
+void my_gotoxy(std::int8_t x, std::int8_t y);
