@@ -7,7 +7,7 @@
 namespace host {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Milliseconds on a monotonic clock (virtual in the headless backend).
     virtual double now_ms() = 0;

@@ -24,13 +24,23 @@ State& state() {
     return s;
 }
 
-int rows() { return host::screen_rows(); }
+int rows() {
+    return host::screen_rows();
+}
 
-host::Cell& cell(int x, int y) { return host::video_page()[(y - 1) * host::kColumns + (x - 1)]; }
+host::Cell& cell(int x, int y) {
+    return host::video_page()[(y - 1) * host::kColumns + (x - 1)];
+}
 
-int cursor_x() { return host::bios().cursor_col + 1; }
-int cursor_y() { return host::bios().cursor_row + 1; }
-void set_cursor(int x, int y) { host::bios_set_cursor_position(x - 1, y - 1); }
+int cursor_x() {
+    return host::bios().cursor_col + 1;
+}
+int cursor_y() {
+    return host::bios().cursor_row + 1;
+}
+void set_cursor(int x, int y) {
+    host::bios_set_cursor_position(x - 1, y - 1);
+}
 
 bool on_screen(int left, int top, int right, int bottom) {
     return left >= 1 && top >= 1 && right <= host::kColumns && bottom <= rows() && left <= right &&
@@ -58,13 +68,19 @@ void line_feed() {
 void put_one(unsigned char c) {
     auto& s = state();
     switch (c) {
-    case '\n': line_feed(); return;
-    case '\r': set_cursor(s.left, cursor_y()); return;
-    case '\b':
-        if (cursor_x() > s.left) set_cursor(cursor_x() - 1, cursor_y());
-        return;
-    case '\a': return;
-    default: break;
+        case '\n':
+            line_feed();
+            return;
+        case '\r':
+            set_cursor(s.left, cursor_y());
+            return;
+        case '\b':
+            if (cursor_x() > s.left) set_cursor(cursor_x() - 1, cursor_y());
+            return;
+        case '\a':
+            return;
+        default:
+            break;
     }
     cell(cursor_x(), cursor_y()) = {c, s.attribute};
     if (cursor_x() >= s.right) {
@@ -111,7 +127,9 @@ void window(int left, int top, int right, int bottom) {
     set_cursor(left, top);
 }
 
-void textattr(int attr) { state().attribute = static_cast<std::uint8_t>(attr); }
+void textattr(int attr) {
+    state().attribute = static_cast<std::uint8_t>(attr);
+}
 void textcolor(int color) {
     auto& a = state().attribute;
     a = static_cast<std::uint8_t>((a & 0x70) | (color & 0x8F));
@@ -120,7 +138,9 @@ void textbackground(int color) {
     auto& a = state().attribute;
     a = static_cast<std::uint8_t>((a & 0x8F) | ((color & 0x07) << 4));
 }
-void normvideo() { state().attribute = state().normattr; }
+void normvideo() {
+    state().attribute = state().normattr;
+}
 
 void textmode(int mode) {
     auto& s = state();
@@ -146,8 +166,12 @@ void gotoxy(int x, int y) {
     set_cursor(ax, ay);
 }
 
-int wherex() { return cursor_x() - state().left + 1; }
-int wherey() { return cursor_y() - state().top + 1; }
+int wherex() {
+    return cursor_x() - state().left + 1;
+}
+int wherey() {
+    return cursor_y() - state().top + 1;
+}
 
 void clrscr() {
     auto& s = state();
@@ -245,8 +269,12 @@ int getch() {
     return ch;
 }
 
-void delay(unsigned ms) { host::delay(static_cast<int>(ms)); }
+void delay(unsigned ms) {
+    host::delay(static_cast<int>(ms));
+}
 
-long clock_ticks() { return static_cast<long>(host::bios().ticks); }
+long clock_ticks() {
+    return static_cast<long>(host::bios().ticks);
+}
 
 }  // namespace console

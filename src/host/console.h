@@ -17,8 +17,8 @@ struct text_info {
     std::uint8_t curx, cury;
 };
 
-inline constexpr int C80 = 3;      // 80 × 25 colour
-inline constexpr int C4350 = 64;   // 80 × 43 or 80 × 50 colour
+inline constexpr int C80 = 3;     // 80 × 25 colour
+inline constexpr int C4350 = 64;  // 80 × 43 or 80 × 50 colour
 inline constexpr int LASTMODE = -1;
 
 // Back to the full screen, attribute 07h, cursor at (1, 1); called by host::boot.

@@ -5,8 +5,12 @@ namespace {
 HardErrorHandler installed = nullptr;
 }
 
-void harderr(HardErrorHandler handler) { installed = handler; }
-HardErrorHandler hard_error_handler() { return installed; }
+void harderr(HardErrorHandler handler) {
+    installed = handler;
+}
+HardErrorHandler hard_error_handler() {
+    return installed;
+}
 
 int raise_critical_error(int errval, int ax, int bp, int si) {
     return installed ? installed(errval, ax, bp, si) : kHardFail;

@@ -22,7 +22,9 @@ std::uint8_t HeadlessBackend::Frame::attr(int col, int row) const {
     return cells[std::size_t((row - 1) * kColumns + col - 1)].attr;
 }
 
-HeadlessBackend::HeadlessBackend(int rows) { boot(*this, rows); }
+HeadlessBackend::HeadlessBackend(int rows) {
+    boot(*this, rows);
+}
 
 HeadlessBackend::~HeadlessBackend() {
     if (host::backend() == this) shutdown();
@@ -106,7 +108,9 @@ void HeadlessBackend::wait_until(double deadline_ms) {
     now_ = deadline_ms;
 }
 
-void HeadlessBackend::present(const Cell*, int, const BiosState&) { ++presents_; }
+void HeadlessBackend::present(const Cell*, int, const BiosState&) {
+    ++presents_;
+}
 
 void HeadlessBackend::on_delay(int ms) {
     int rows = screen_rows();
@@ -114,7 +118,9 @@ void HeadlessBackend::on_delay(int ms) {
     frames_.push_back({now_, ms, rows, std::vector<Cell>(page, page + kColumns * rows)});
 }
 
-std::string screen_text(int row) { return screen_text(1, row, kColumns); }
+std::string screen_text(int row) {
+    return screen_text(1, row, kColumns);
+}
 
 std::string screen_text(int col, int row, int width) {
     return cells_text(video_page() + (row - 1) * kColumns + (col - 1), width);

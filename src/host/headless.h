@@ -23,11 +23,12 @@
 namespace host {
 
 struct ScriptExhausted : std::runtime_error {
-    ScriptExhausted() : std::runtime_error("the program waits for input the script does not give") {}
+    ScriptExhausted()
+        : std::runtime_error("the program waits for input the script does not give") {}
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Frame {
         double time_ms;
         int delay_ms;
@@ -69,7 +70,7 @@ public:
     void on_delay(int ms) override;
     void advance(double ms) { now_ += ms; }
 
-private:
+  private:
     struct Step {
         enum Kind { Keys, Action, Pause } kind;
         std::vector<ScanEvent> events;

@@ -80,12 +80,19 @@ void InputDecoder::feed(std::uint8_t byte, const Emit& emit) {
     if (lead == 0x1B) return;  // escape sequences: completed by flush for now
     buffer_.clear();
     switch (byte) {
-    case '\r':
-    case '\n': emit({0x1C, 0x0D, 0, false}); return;
-    case '\t': emit({0x0F, 0x09, 0, false}); return;
-    case 0x7F:
-    case 0x08: emit({0x0E, 0x08, 0, false}); return;
-    default: break;
+        case '\r':
+        case '\n':
+            emit({0x1C, 0x0D, 0, false});
+            return;
+        case '\t':
+            emit({0x0F, 0x09, 0, false});
+            return;
+        case 0x7F:
+        case 0x08:
+            emit({0x0E, 0x08, 0, false});
+            return;
+        default:
+            break;
     }
     KeyPress k;
     if (key_for_char(byte, k)) emit(k);

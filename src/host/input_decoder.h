@@ -13,7 +13,7 @@
 namespace host {
 
 class InputDecoder {
-public:
+  public:
     using Emit = std::function<void(const KeyPress&)>;
 
     // Feeds one byte; emits every key press it completes.
@@ -26,7 +26,7 @@ public:
     // Milliseconds after which a partial escape sequence is flushed.
     static constexpr double kEscapeTimeoutMs = 50.0;
 
-private:
+  private:
     std::string buffer_;
 };
 

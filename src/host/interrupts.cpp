@@ -9,7 +9,7 @@ using detail::machine;
 
 InterruptHandler getvect(int vector) {
     auto& m = machine();
-    return vector == kTimerVector ? m.timer_vector
+    return vector == kTimerVector      ? m.timer_vector
            : vector == kKeyboardVector ? m.keyboard_vector
                                        : nullptr;
 }
@@ -50,7 +50,9 @@ void run_held_ticks() {
 }
 }  // namespace
 
-void disable() { machine().interrupts_on = false; }
+void disable() {
+    machine().interrupts_on = false;
+}
 
 void enable() {
     auto& m = machine();
@@ -58,7 +60,9 @@ void enable() {
     if (!m.in_interrupt) run_held_ticks();
 }
 
-bool interrupts_enabled() { return machine().interrupts_on; }
+bool interrupts_enabled() {
+    return machine().interrupts_on;
+}
 
 std::uint8_t inportb(std::uint16_t port) {
     return port == 0x60 ? machine().port60.byte : 0xFF;

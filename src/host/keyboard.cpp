@@ -53,13 +53,17 @@ void post_scan_events(const std::vector<ScanEvent>& events) {
     q.insert(q.end(), events.begin(), events.end());
 }
 
-void post_key(const KeyPress& key) { post_scan_events(scan_events_for(key)); }
+void post_key(const KeyPress& key) {
+    post_scan_events(scan_events_for(key));
+}
 
 void post_scan_byte(std::uint8_t byte, std::uint16_t bios_key, bool has_key) {
     machine().key_queue.push_back({byte, has_key, bios_key});
 }
 
-std::size_t keyboard_queue_size() { return machine().key_queue.size(); }
+std::size_t keyboard_queue_size() {
+    return machine().key_queue.size();
+}
 
 bool deliver_keyboard_byte() {
     auto& m = machine();
@@ -74,7 +78,9 @@ bool deliver_keyboard_byte() {
     return true;
 }
 
-bool bios_key_ready() { return machine().bios_count > 0; }
+bool bios_key_ready() {
+    return machine().bios_count > 0;
+}
 
 std::uint16_t bios_key_peek() {
     auto& m = machine();

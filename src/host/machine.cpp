@@ -38,12 +38,22 @@ void boot(Backend& backend, int rows) {
     console::reset();
 }
 
-void shutdown() { machine().backend = nullptr; }
-bool booted() { return machine().backend != nullptr; }
-Backend* backend() { return machine().backend; }
+void shutdown() {
+    machine().backend = nullptr;
+}
+bool booted() {
+    return machine().backend != nullptr;
+}
+Backend* backend() {
+    return machine().backend;
+}
 
-Cell* video_page() { return machine().page.data(); }
-int screen_rows() { return machine().rows; }
+Cell* video_page() {
+    return machine().page.data();
+}
+int screen_rows() {
+    return machine().rows;
+}
 
 void set_screen_rows(int rows) {
     auto& m = machine();
@@ -53,15 +63,23 @@ void set_screen_rows(int rows) {
     if (m.backend) m.backend->on_rows_changed(rows);
 }
 
-BiosState& bios() { return machine().bios; }
+BiosState& bios() {
+    return machine().bios;
+}
 
-void bios_set_cursor_shape(std::uint16_t shape) { machine().bios.cursor_shape = shape; }
-std::uint16_t bios_cursor_shape() { return machine().bios.cursor_shape; }
+void bios_set_cursor_shape(std::uint16_t shape) {
+    machine().bios.cursor_shape = shape;
+}
+std::uint16_t bios_cursor_shape() {
+    return machine().bios.cursor_shape;
+}
 void bios_set_cursor_position(int col0, int row0) {
     machine().bios.cursor_col = static_cast<std::uint8_t>(col0);
     machine().bios.cursor_row = static_cast<std::uint8_t>(row0);
 }
-void bios_set_blink(bool blink) { machine().bios.blink = blink; }
+void bios_set_blink(bool blink) {
+    machine().bios.blink = blink;
+}
 
 void present() {
     auto& m = machine();

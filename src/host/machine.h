@@ -27,9 +27,9 @@ inline constexpr int kMaxRows = 50;
 struct BiosState {
     std::uint8_t video_mode = 3;
     std::uint8_t rows_minus_one = 24;
-    std::uint8_t keyboard_flags = 0;  // CapsLock 40h, NumLock 20h, ScrollLock 10h
+    std::uint8_t keyboard_flags = 0;      // CapsLock 40h, NumLock 20h, ScrollLock 10h
     std::uint16_t cursor_shape = 0x0607;  // start scan line high, end low; start bit 5 hides
-    std::uint8_t cursor_col = 0;  // 0-based, absolute
+    std::uint8_t cursor_col = 0;          // 0-based, absolute
     std::uint8_t cursor_row = 0;
     bool blink = true;  // attribute bit 7 blinks (true) or selects a bright background (false)
     std::uint32_t ticks = 0;  // timer ticks since midnight

@@ -6,7 +6,9 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
-ColorGo::ColorGo(std::uint8_t count) : cg(new CG[count]{}), n(count), old(nullptr) { Activate(); }
+ColorGo::ColorGo(std::uint8_t count) : cg(new CG[count]{}), n(count), old(nullptr) {
+    Activate();
+}
 
 ColorGo::~ColorGo() {
     Deactivate();

@@ -79,7 +79,9 @@ void PollKeyboard() {
 
 }  // namespace
 
-bool MonitorInstalled() { return saved_timer != nullptr; }
+bool MonitorInstalled() {
+    return saved_timer != nullptr;
+}
 
 void GoodDisplayMode() {
     if (static_cast<std::int8_t>(host::bios().video_mode) > 3) console::textmode(console::C80);
@@ -142,14 +144,17 @@ void GoMonitor() {
     host::enable();
 }
 
-std::int16_t HardError(std::int16_t, std::int16_t, std::int16_t, std::int16_t) { return 0; }
+std::int16_t HardError(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
+    return 0;
+}
 
 void PutTime() {
     std::uint8_t saved = ScreenPer;
     ScreenPer = 0;
     // From the tick count, without the operating system: 18.2065 ticks a second.
     long seconds = static_cast<long>(host::bios().ticks / 18.2065);
-    int hours = static_cast<int>(seconds / 3600 % 24), minutes = static_cast<int>(seconds / 60 % 60);
+    int hours = static_cast<int>(seconds / 3600 % 24),
+        minutes = static_cast<int>(seconds / 60 % 60);
     std::uint8_t sep = ' ';
     if (clock_settings.phase > 1) {
         sep = ':';
@@ -200,22 +205,37 @@ std::int16_t KBD::Test(std::int16_t all) {
     host::disable();
     const bool prefixed = (pending & 2) != 0;
     switch (scan) {
-    case 0x1D: shift |= 2; break;
-    case 0x9D: shift &= ~2; break;
-    case 0x2A:
-    case 0x36:
-        if (!prefixed) shift |= 1;
-        break;
-    case 0xAA:
-    case 0xB6:
-        if (!prefixed) shift &= ~1;
-        break;
-    case 0x38: shift |= 4; break;
-    case 0xB8: shift &= ~4; break;
-    case 0xBA: shift ^= 8; break;
-    case 0xC5: shift ^= 16; break;
-    case 0xC6: shift ^= 32; break;
-    default: break;
+        case 0x1D:
+            shift |= 2;
+            break;
+        case 0x9D:
+            shift &= ~2;
+            break;
+        case 0x2A:
+        case 0x36:
+            if (!prefixed) shift |= 1;
+            break;
+        case 0xAA:
+        case 0xB6:
+            if (!prefixed) shift &= ~1;
+            break;
+        case 0x38:
+            shift |= 4;
+            break;
+        case 0xB8:
+            shift &= ~4;
+            break;
+        case 0xBA:
+            shift ^= 8;
+            break;
+        case 0xC5:
+            shift ^= 16;
+            break;
+        case 0xC6:
+            shift ^= 32;
+            break;
+        default:
+            break;
     }
     host::enable();
     pending = 0;

@@ -10,15 +10,38 @@
 
 // Key codes returned by KBD::Wait (scan code set 1 make codes).
 enum : std::uint8_t {
-    kEsc = 0x01, kTab = 0x0F, kEnter = 0x1C, kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E,
-    kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44, kHome = 0x47,
-    kUp = 0x48, kPgUp = 0x49, kGreyMinus = 0x4A, kLeft = 0x4B, kRight = 0x4D, kGreyPlus = 0x4E,
-    kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53, kF11 = 0x57, kF12 = 0x58,
+    kEsc = 0x01,
+    kTab = 0x0F,
+    kEnter = 0x1C,
+    kF1 = 0x3B,
+    kF2 = 0x3C,
+    kF3 = 0x3D,
+    kF4 = 0x3E,
+    kF5 = 0x3F,
+    kF6 = 0x40,
+    kF7 = 0x41,
+    kF8 = 0x42,
+    kF9 = 0x43,
+    kF10 = 0x44,
+    kHome = 0x47,
+    kUp = 0x48,
+    kPgUp = 0x49,
+    kGreyMinus = 0x4A,
+    kLeft = 0x4B,
+    kRight = 0x4D,
+    kGreyPlus = 0x4E,
+    kEnd = 0x4F,
+    kDown = 0x50,
+    kPgDn = 0x51,
+    kIns = 0x52,
+    kDel = 0x53,
+    kF11 = 0x57,
+    kF12 = 0x58,
     kAltReleased = 0xB8,
 };
 
 class KBD {
-public:
+  public:
     std::uint8_t pending;  // bit 0: a scan code arrived; bit 1: an E0h prefix arrived
     std::uint8_t shift;    // 0 Shift, 1 Ctrl, 2 Alt held; 3 CapsLock, 4 NumLock, 5 ScrollLock on
     std::uint8_t scan;     // last byte from the keyboard
@@ -34,7 +57,7 @@ extern KBD Kbd;
 // A scoped key binding run inside KBD::Wait; the newest binding for a key wins and a binding
 // is never re-entered by its own key while its function runs.
 class HotKey {
-public:
+  public:
     HotKey* next;
     HotKey* prev;
     std::uint8_t flag;
@@ -56,7 +79,7 @@ public:
     HotKey(const HotKey&) = delete;
     HotKey& operator=(const HotKey&) = delete;
 
-private:
+  private:
     void Link();
 };
 extern HotKey* ActiveHotKeys;
@@ -75,8 +98,8 @@ extern ScreenOffRecord ScrOff;
 
 // One colour-cycling path.
 struct CG {
-    std::uint8_t* xy;       // (column, row) pairs, owned
-    std::uint8_t lx;        // bytes in xy; 0 marks a free element
+    std::uint8_t* xy;            // (column, row) pairs, owned
+    std::uint8_t lx;             // bytes in xy; 0 marks a free element
     const std::uint8_t* colors;  // zero-terminated foreground colours, the caller's
     std::uint8_t lc;
     std::uint8_t curcolor;
@@ -94,7 +117,7 @@ struct CG {
 
 // A group of colour-cycling paths; one group at a time is stepped by the tick.
 class ColorGo {
-public:
+  public:
     CG* cg;
     std::uint8_t n;
     ColorGo* old;

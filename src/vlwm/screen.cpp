@@ -81,7 +81,9 @@ void SetBackGround(std::int16_t mode) {
     background_mode = mode;
 }
 
-void SetBackGround() { SetBackGround(background_mode); }
+void SetBackGround() {
+    SetBackGround(background_mode);
+}
 
 void Ccputs(std::uint8_t row, const char* text) {
     console::gettextinfo(&T);

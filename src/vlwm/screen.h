@@ -24,7 +24,8 @@ extern std::uint8_t ScreenPer;
 // A percentage of a screen dimension, as the percent mode computes it.
 int PercentOf(int dimension, int percent);
 
-void PutText(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t h, const VideoText* cells);
+void PutText(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t h,
+             const VideoText* cells);
 void GetText(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t h, VideoText* cells);
 void PutText(std::uint8_t x, std::uint8_t y, std::uint8_t attr, std::uint8_t ch);
 void Att(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t h, std::uint8_t attr);

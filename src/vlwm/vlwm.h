@@ -2,8 +2,8 @@
 // viewer, key-hint line, colour cycling, context help, message boxes.
 #pragma once
 
-#include "vlwm/screen.h"
 #include "vlwm/monitor.h"
+#include "vlwm/screen.h"
 #if __has_include("vlwm/window.h")
 #include "vlwm/window.h"
 #endif

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/console.h"
-#include "host/headless.h"
 #include "host/hard_error.h"
+#include "host/headless.h"
 #include "host/interrupts.h"
 #include "vlwm/screen.h"
 
@@ -75,7 +75,9 @@ void f1_newer() {
     // While this function runs, F1 reaches the older binding.
     calls.push_back("newer read " + std::to_string(Kbd.Wait(0)));
 }
-void f1_older() { calls.push_back("older"); }
+void f1_older() {
+    calls.push_back("older");
+}
 
 TEST_F(MonitorTest, HotKeysNewestFirstAndNotReentered) {
     calls.clear();
@@ -94,7 +96,9 @@ TEST_F(MonitorTest, HotKeysNewestFirstAndNotReentered) {
     EXPECT_EQ(Kbd.Wait(0), 0x1E);
 }
 
-void f1_plain() { calls.push_back("f1"); }
+void f1_plain() {
+    calls.push_back("f1");
+}
 
 TEST_F(MonitorTest, ShiftF1DoesNotRunAnF1HotKey) {
     calls.clear();
@@ -222,7 +226,9 @@ TEST_F(MonitorTest, BlankerRunsWithTheTimerHandlerRemoved) {
 }
 
 int user_ticks = 0;
-void user_hook() { ++user_ticks; }
+void user_hook() {
+    ++user_ticks;
+}
 
 TEST_F(MonitorTest, UserHookAndStopTimer) {
     user_ticks = 0;

@@ -78,7 +78,9 @@ TEST_F(ScreenTest, CcputsLinesAndRows) {
 TEST_F(ScreenTest, CcputsTildeChangesTheAttributeWithoutTakingCells) {
     console::window(1, 1, 80, 25);
     console::textattr(0x07);
-    Ccputs(1, "A~\x1e" "B\nC");
+    Ccputs(1,
+           "A~\x1e"
+           "B\nC");
     // Two visible cells, centred at (80 − 2) / 2 = 39 columns in.
     EXPECT_EQ(host::screen_text(40, 1, 2), "AB");
     EXPECT_EQ(host::screen_attr(40, 1), 0x07);
