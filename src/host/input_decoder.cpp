@@ -63,44 +63,403 @@ bool key_for_char(char32_t ch, KeyPress& out) {
     return true;
 }
 
-void InputDecoder::feed(std::uint8_t byte, const Emit& emit) {
-    buffer_ += static_cast<char>(byte);
-    // A UTF-8 character waits for its continuation bytes.
-    auto lead = static_cast<unsigned char>(buffer_[0]);
-    if (lead >= 0xC0) {
-        std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (buffer_.size() < need) return;
-        std::size_t i = 0;
-        char32_t ch = cp866::decode_utf8(buffer_, i);
-        buffer_.clear();
-        KeyPress k;
-        if (key_for_char(ch, k)) emit(k);
-        return;
+namespace {
+
+constexpr std::uint8_t kMaxParams = 32;  // longer CSI parameter strings are garbage
+
+KeyPress grey(std::uint8_t scan) {
+    return {scan, 0, 0, true};
+}
+KeyPress plain(std::uint8_t scan, std::uint8_t ascii = 0) {
+    return {scan, ascii, 0, false};
+}
+
+// The modifiers of an xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+std::uint8_t mods_of_param(int param) {
+    if (param < 2) return 0;
+    int bits = param - 1;
+    std::uint8_t mods = 0;
+    if (bits & 1) mods |= kModShift;
+    if (bits & (2 | 8)) mods |= kModAlt;
+    if (bits & 4) mods |= kModCtrl;
+    return mods;
+}
+
+// Numbers of a parameter string such as "1;5" (empty fields count as 0); false when the
+// string holds anything but digits and semicolons.
+bool parse_params(const std::string& text, int (&out)[4], int& count) {
+    count = 0;
+    int value = 0;
+    bool any = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (value < 100000) value = value * 10 + (c - '0');
+            any = true;
+        } else if (c == ';') {
+            if (count < 4) out[count] = value;
+            ++count;
+            value = 0;
+            any = true;
+        } else {
+            return false;
+        }
     }
-    if (lead == 0x1B) return;  // escape sequences: completed by flush for now
-    buffer_.clear();
+    if (any) {
+        if (count < 4) out[count] = value;
+        ++count;
+    }
+    return true;
+}
+
+// A key with extra modifiers; Ctrl turns a letter into its control character, as the BIOS
+// does.
+KeyPress with_mods(KeyPress k, std::uint8_t mods) {
+    k.mods |= mods;
+    if (mods & kModCtrl) {
+        std::uint8_t c = k.ascii;
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        k.ascii = letter ? static_cast<std::uint8_t>(c & 0x1F) : 0;
+    }
+    return k;
+}
+
+// The key of a single byte outside escape sequences, control bytes included.
+bool key_for_byte(std::uint8_t byte, KeyPress& out) {
     switch (byte) {
         case '\r':
         case '\n':
-            emit({0x1C, 0x0D, 0, false});
-            return;
+            out = plain(0x1C, 0x0D);
+            return true;
         case '\t':
-            emit({0x0F, 0x09, 0, false});
-            return;
+            out = plain(0x0F, 0x09);
+            return true;
         case 0x7F:
         case 0x08:
-            emit({0x0E, 0x08, 0, false});
-            return;
+            out = plain(0x0E, 0x08);
+            return true;
+        case 0x00:
+            out = {0x03, 0, kModCtrl, false};
+            return true;  // Ctrl+2 (Ctrl+@)
+        case 0x1C:
+            out = {0x2B, 0x1C, kModCtrl, false};
+            return true;  // Ctrl+backslash
+        case 0x1D:
+            out = {0x1B, 0x1D, kModCtrl, false};
+            return true;  // Ctrl+]
+        case 0x1E:
+            out = {0x07, 0x1E, kModCtrl, false};
+            return true;  // Ctrl+6 (Ctrl+^)
+        case 0x1F:
+            out = {0x0C, 0x1F, kModCtrl, false};
+            return true;  // Ctrl+- (Ctrl+_)
         default:
             break;
     }
+    if (byte >= 0x01 && byte <= 0x1A) {
+        KeyPress letter;
+        key_for_char(char32_t('a' + byte - 1), letter);
+        out = {letter.scan, byte, kModCtrl, false};
+        return true;
+    }
+    if (byte < 0x80) return key_for_char(byte, out);
+    return false;
+}
+
+// The key a character code stands for in the "CSI code;mods u" and "CSI 27;mods;code ~" forms.
+bool key_for_code(int code, KeyPress& out) {
+    switch (code) {
+        case 9:
+            out = plain(0x0F, 0x09);
+            return true;
+        case 13:
+            out = plain(0x1C, 0x0D);
+            return true;
+        case 27:
+            out = plain(0x01, 0x1B);
+            return true;
+        case 8:
+        case 127:
+            out = plain(0x0E, 0x08);
+            return true;
+        default:
+            break;
+    }
+    return code >= 0x20 && key_for_char(static_cast<char32_t>(code), out);
+}
+
+// Keys ending in a letter after CSI or SS3 (cursor keys, Home, End, F1-F4).
+bool key_for_final(std::uint8_t final_byte, KeyPress& out) {
+    switch (final_byte) {
+        case 'A':
+            out = grey(0x48);
+            return true;
+        case 'B':
+            out = grey(0x50);
+            return true;
+        case 'C':
+            out = grey(0x4D);
+            return true;
+        case 'D':
+            out = grey(0x4B);
+            return true;
+        case 'H':
+            out = grey(0x47);
+            return true;
+        case 'F':
+            out = grey(0x4F);
+            return true;
+        case 'E':
+            out = plain(0x4C);
+            return true;  // the keypad's middle key
+        case 'P':
+            out = plain(0x3B);
+            return true;
+        case 'Q':
+            out = plain(0x3C);
+            return true;
+        case 'R':
+            out = plain(0x3D);
+            return true;
+        case 'S':
+            out = plain(0x3E);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keys of the "CSI n ~" form.
+bool key_for_tilde(int n, KeyPress& out) {
+    switch (n) {
+        case 1:
+        case 7:
+            out = grey(0x47);
+            return true;  // Home
+        case 2:
+            out = grey(0x52);
+            return true;  // Ins
+        case 3:
+            out = grey(0x53);
+            return true;  // Del
+        case 4:
+        case 8:
+            out = grey(0x4F);
+            return true;  // End
+        case 5:
+            out = grey(0x49);
+            return true;  // PgUp
+        case 6:
+            out = grey(0x51);
+            return true;  // PgDn
+        case 23:
+            out = plain(0x57);
+            return true;  // F11
+        case 24:
+            out = plain(0x58);
+            return true;  // F12
+        default:
+            break;
+    }
+    if (n >= 11 && n <= 15) {  // F1-F5
+        out = plain(static_cast<std::uint8_t>(0x3B + n - 11));
+        return true;
+    }
+    if (n >= 17 && n <= 21) {  // F6-F10
+        out = plain(static_cast<std::uint8_t>(0x40 + n - 17));
+        return true;
+    }
+    return false;
+}
+
+// Keypad keys in application mode (SS3 followed by a letter).
+bool key_for_keypad(std::uint8_t final_byte, KeyPress& out) {
+    static constexpr std::uint8_t kDigits[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                                 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    if (final_byte >= 'p' && final_byte <= 'y') {
+        int d = final_byte - 'p';
+        out = plain(kDigits[d], static_cast<std::uint8_t>('0' + d));
+        return true;
+    }
+    switch (final_byte) {
+        case 'M':
+            out = {0x1C, 0x0D, 0, true};
+            return true;  // keypad Enter
+        case 'j':
+            out = plain(0x37, '*');
+            return true;
+        case 'k':
+            out = plain(0x4E, '+');
+            return true;
+        case 'm':
+            out = plain(0x4A, '-');
+            return true;
+        case 'n':
+            out = plain(0x53, '.');
+            return true;
+        case 'o':
+            out = {0x35, '/', 0, true};
+            return true;
+        case 'X':
+            out = plain(0x0D, '=');
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void InputDecoder::reset() {
+    state_ = State::Ground;
+    alt_ = false;
+    params_.clear();
+    utf8_left_ = 0;
+}
+
+void InputDecoder::feed(std::uint8_t byte, const Emit& emit) {
+    switch (state_) {
+        case State::Ground:
+            start(byte, emit);
+            return;
+        case State::Escape:
+            if (byte == '[') {
+                state_ = State::Csi;
+            } else if (byte == 'O') {
+                state_ = State::Ss3;
+            } else if (byte == 0x1B) {
+                // Esc twice: the first one was a key of its own.
+                emit(plain(0x01, 0x1B));
+            } else {
+                state_ = State::Ground;
+                alt_ = true;
+                start(byte, emit);
+            }
+            return;
+        case State::Csi:
+            if (byte == '[' && params_.empty()) {
+                state_ = State::LinuxFn;
+            } else if (byte >= 0x20 && byte <= 0x3F) {
+                if (params_.size() < kMaxParams) params_ += static_cast<char>(byte);
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                finish_csi(byte, emit);
+            } else {
+                // Not part of a sequence: drop the sequence, take the byte afresh.
+                reset();
+                start(byte, emit);
+            }
+            return;
+        case State::LinuxFn:
+            reset();
+            if (byte >= 'A' && byte <= 'E') {
+                emit(plain(static_cast<std::uint8_t>(0x3B + byte - 'A')));
+            } else if (byte < 0x20 || byte > 0x7E) {
+                start(byte, emit);
+            }
+            return;
+        case State::Ss3:
+            if (byte >= '0' && byte <= '9' && params_.size() < kMaxParams) {
+                params_ += static_cast<char>(byte);
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                finish_ss3(byte, emit);
+            } else {
+                reset();
+                start(byte, emit);
+            }
+            return;
+        case State::Utf8:
+            if ((byte & 0xC0) != 0x80) {
+                // A broken character: drop it, take the byte afresh.
+                reset();
+                start(byte, emit);
+                return;
+            }
+            utf8_ = (utf8_ << 6) | (byte & 0x3F);
+            if (--utf8_left_ > 0) return;
+            {
+                bool alt = alt_;
+                reset();
+                KeyPress k;
+                if (key_for_char(utf8_, k)) emit(with_mods(k, alt ? kModAlt : 0));
+            }
+            return;
+    }
+}
+
+// A byte in the ground state (alt_ set when an Esc came just before it).
+void InputDecoder::start(std::uint8_t byte, const Emit& emit) {
+    if (byte == 0x1B) {
+        alt_ = false;
+        state_ = State::Escape;
+        return;
+    }
+    if (byte >= 0xC0 && byte < 0xF8) {
+        utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        utf8_ = byte & (0x3F >> utf8_left_);
+        state_ = State::Utf8;
+        return;
+    }
+    bool alt = alt_;
+    reset();
     KeyPress k;
-    if (key_for_char(byte, k)) emit(k);
+    if (key_for_byte(byte, k)) emit(with_mods(k, alt ? kModAlt : 0));
+}
+
+void InputDecoder::finish_csi(std::uint8_t final_byte, const Emit& emit) {
+    int p[4] = {0, 0, 0, 0};
+    int count = 0;
+    bool numeric = parse_params(params_, p, count);
+    reset();
+    if (!numeric) return;  // private or intermediate forms (mouse, replies): not keys
+    KeyPress k;
+    std::uint8_t mods = count >= 2 ? mods_of_param(p[1]) : 0;
+    if (final_byte == '~') {
+        if (count >= 3 && p[0] == 27) {  // xterm's modifyOtherKeys: 27;mods;code
+            if (key_for_code(p[2], k)) emit(with_mods(k, mods));
+        } else if (count >= 1 && key_for_tilde(p[0], k)) {
+            emit(with_mods(k, mods));
+        }
+        return;
+    }
+    if (final_byte == 'u') {  // code;mods u
+        if (count >= 1 && key_for_code(p[0], k)) emit(with_mods(k, mods));
+        return;
+    }
+    if (final_byte == 'Z') {  // back tab
+        emit({0x0F, 0, static_cast<std::uint8_t>(kModShift | mods), false});
+        return;
+    }
+    // Letters take their modifier from the second field ("1;2A"); a lone field larger than 1
+    // ("2A", some terminals' old form) is the modifier too.
+    if (count == 1 && p[0] > 1) mods = mods_of_param(p[0]);
+    if (key_for_final(final_byte, k)) emit(with_mods(k, mods));
+}
+
+void InputDecoder::finish_ss3(std::uint8_t final_byte, const Emit& emit) {
+    int p[4] = {0, 0, 0, 0};
+    int count = 0;
+    parse_params(params_, p, count);
+    reset();
+    std::uint8_t mods = count >= 1 ? mods_of_param(p[0]) : 0;  // "ESC O 2 P": Shift+F1
+    KeyPress k;
+    if (key_for_final(final_byte, k) || key_for_keypad(final_byte, k)) emit(with_mods(k, mods));
 }
 
 void InputDecoder::flush(const Emit& emit) {
-    if (buffer_ == "\x1b") emit({0x01, 0x1B, 0, false});
-    buffer_.clear();
+    const State state = state_;
+    const bool bare = params_.empty();
+    reset();
+    KeyPress k;
+    if (state == State::Escape) {
+        emit(plain(0x01, 0x1B));
+    } else if (state == State::Csi && bare) {
+        // Esc [ with nothing after it was Alt+[ typed by hand.
+        key_for_char('[', k);
+        emit(with_mods(k, kModAlt));
+    } else if (state == State::Ss3 && bare) {
+        key_for_char('O', k);  // Alt+Shift+O
+        emit(with_mods(k, kModAlt));
+    }
+    // An unfinished sequence or character is dropped.
 }
 
 }  // namespace host
