@@ -1,0 +1,77 @@
+#include "host/dos_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/cp866.h"
+#include "host/dos_path.h"
+
+namespace host::dos {
+namespace {
+
+bool exists(const std::string& host) {
+    struct stat st {};
+    return !host.empty() && ::stat(host.c_str(), &st) == 0;
+}
+
+// A name only DOS could mean: a drive prefix or a backslash. Such a name is never taken as
+// a literal host name.
+bool dos_only(std::string_view name) {
+    return (name.size() >= 2 && name[1] == ':') || name.find('\\') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string resolve_for_open(std::string_view name, bool create) {
+    if (name.empty()) return {};
+    std::string_view dir, leaf;
+    split_leaf(name, dir, leaf);
+    Location where;
+    std::vector<DirEntry> entries;
+    bool folder = !leaf.empty() && resolve_dir(dir, where) == kPathOk &&
+                  read_location(where, entries) == kPathOk;
+    if (folder) {
+        if (const DirEntry* e = find_entry(entries, leaf)) return where.host() + "/" + e->host;
+    }
+    if (!dos_only(name)) {
+        std::string literal(name);
+        if (exists(literal)) return literal;
+        std::string converted = cp866::to_utf8(name);
+        if (!looks_like_utf8(name) && exists(converted)) return converted;
+    }
+    if (create && folder) {
+        std::string host_leaf = looks_like_utf8(leaf) ? std::string(leaf) : cp866::to_utf8(leaf);
+        std::string base = where.host();
+        if (base.back() != '/') base += '/';
+        return base + host_leaf;
+    }
+    return {};
+}
+
+std::FILE* fopen(std::string_view name, const char* mode) {
+    bool create = std::strpbrk(mode, "wa") != nullptr;
+    std::string host = resolve_for_open(name, create);
+    if (host.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return std::fopen(host.c_str(), mode);
+}
+
+bool open(std::ifstream& in, std::string_view name, std::ios::openmode mode) {
+    std::string host = resolve_for_open(name, false);
+    if (host.empty()) return false;
+    in.open(host, mode);
+    return in.is_open();
+}
+
+bool open(std::ofstream& out, std::string_view name, std::ios::openmode mode) {
+    std::string host = resolve_for_open(name, true);
+    if (host.empty()) return false;
+    out.open(host, mode);
+    return out.is_open();
+}
+
+}  // namespace host::dos

@@ -1,0 +1,174 @@
+#include "host/dos_names.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "host/cp866.h"
+
+namespace host::dos {
+namespace {
+
+constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
+
+bool forbidden(char c) {
+    auto b = static_cast<std::uint8_t>(c);
+    return b < 0x20 || c == ' ' || kForbidden.find(c) != std::string_view::npos;
+}
+
+// The 11-character form DOS compares: name padded to 8, extension padded to 3.
+std::string fcb_form(std::string_view name) {
+    std::string base, ext;
+    if (name == "." || name == "..") {
+        base = name;
+    } else {
+        auto dot = name.find('.');
+        base = name.substr(0, dot);
+        if (dot != std::string_view::npos) ext = name.substr(dot + 1);
+    }
+    base.resize(8, ' ');
+    ext.resize(3, ' ');
+    return base.substr(0, 8) + ext.substr(0, 3);
+}
+
+// A pattern part with "*" expanded to "?" up to `width`.
+std::string expand(std::string_view part, std::size_t width) {
+    std::string out;
+    for (char c : part) {
+        if (out.size() == width) break;
+        if (c == '*') {
+            out.resize(width, '?');
+            break;
+        }
+        out += c;
+    }
+    out.resize(width, ' ');
+    return out;
+}
+
+// The characters an alias may take from a host name part: spaces and dots dropped, letters
+// upper-cased, forbidden characters and those CP866 lacks as "_".
+std::string alias_chars(std::string_view host_part) {
+    std::string cp = cp866::from_utf8(host_part, '_');
+    std::string out;
+    for (char c : cp) {
+        if (c == ' ' || c == '.') continue;
+        out += forbidden(c) ? '_' : to_upper(c);
+    }
+    return out;
+}
+
+std::string make_alias(std::string_view host_name, int number) {
+    std::string_view rest = host_name;
+    while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+    auto dot = rest.rfind('.');
+    std::string base = alias_chars(rest.substr(0, dot));
+    std::string ext = dot == std::string_view::npos ? "" : alias_chars(rest.substr(dot + 1));
+    if (base.empty()) base = "_";
+    std::string tail = "~" + std::to_string(number);
+    base = base.substr(0, 8 - tail.size()) + tail;
+    ext = ext.substr(0, 3);
+    return ext.empty() ? base : base + "." + ext;
+}
+
+}  // namespace
+
+char to_upper(char c) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п
+    if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я
+    if (b == 0xF1) return static_cast<char>(0xF0);                   // ё
+    return c;
+}
+
+char to_lower(char c) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0x80 && b <= 0x8F) return static_cast<char>(b + 0x20);  // А..П
+    if (b >= 0x90 && b <= 0x9F) return static_cast<char>(b + 0x50);  // Р..Я
+    if (b == 0xF0) return static_cast<char>(0xF1);                   // Ё
+    return c;
+}
+
+std::string to_upper(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = to_upper(c);
+    return out;
+}
+
+std::string to_lower(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = to_lower(c);
+    return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (to_upper(a[i]) != to_upper(b[i])) return false;
+    return true;
+}
+
+bool is_short_name(std::string_view name) {
+    auto dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;
+    for (std::string_view part : {base, ext})
+        for (char c : part)
+            if (forbidden(c) || c == '.') return false;
+    return true;
+}
+
+std::vector<std::string> dos_names(const std::vector<std::string>& host_names) {
+    std::vector<std::string> out(host_names.size());
+    std::set<std::string> taken;  // upper-cased DOS names already given
+    // Names are given in the byte order of the host names, so the result does not depend on
+    // the order the host lists a folder in.
+    std::vector<std::size_t> order(host_names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
+    std::vector<std::size_t> need_alias;
+    for (std::size_t i : order) {
+        const std::string& h = host_names[i];
+        std::string cp = cp866::from_utf8(h, '\x01');  // \x01 marks a missing character
+        std::string up = to_upper(cp);
+        if (h != "." && h != ".." && is_short_name(cp) && !taken.count(up)) {
+            out[i] = up;
+            taken.insert(up);
+        } else if (h == "." || h == "..") {
+            out[i] = h;
+        } else {
+            need_alias.push_back(i);
+        }
+    }
+    for (std::size_t i : need_alias) {
+        for (int number = 1;; ++number) {
+            std::string alias = make_alias(host_names[i], number);
+            if (taken.insert(alias).second) {
+                out[i] = alias;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    std::string_view pbase = pattern, pext;
+    auto dot = pattern.rfind('.');
+    if (dot != std::string_view::npos) {
+        pbase = pattern.substr(0, dot);
+        pext = pattern.substr(dot + 1);
+    }
+    std::string want = expand(pbase, 8) + expand(pext, 3);
+    std::string have = fcb_form(name);
+    for (std::size_t i = 0; i < 11; ++i)
+        if (want[i] != '?' && to_upper(want[i]) != to_upper(have[i])) return false;
+    return true;
+}
+
+}  // namespace host::dos
