@@ -8,7 +8,10 @@ extern int language;
 
 // Shows a printf-formatted text (any number of lines) in a red framed box centred on the
 // screen, under `title` (null: the default title), and waits for one key through Kbd.Wait(0),
-// hot keys included. Returns the key's scan code, 0 when no box could be shown.
+// hot keys included; the monitor must be running. Returns the key's scan code, 0 when no box
+// could be shown. The formatted text is cut at 5119 characters; each line is centred on its
+// own row and shown as it is ("~" included); a box grows to at most the screen's size, and
+// what does not fit it is cut.
 std::uint8_t Warning(const char* title, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 // The same box, then the monitor is removed and the program ends with status 1.

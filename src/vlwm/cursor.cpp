@@ -1,0 +1,48 @@
+// The window library's text cursor: hides and restores the hardware cursor shape, telling
+// each caller whether it found the cursor visible, so nested users restore what they found.
+#include "host/machine.h"
+#include "vlwm/message.h"
+
+namespace {
+
+constexpr std::uint8_t kHidden = 1;  // hidden by this routine
+constexpr std::uint8_t kVisible = 2;
+constexpr std::uint16_t kHide = 250;
+constexpr std::uint16_t kRestore = 0xFFFB;  // -5
+constexpr std::uint16_t kReport = 0xFFFC;   // -4
+constexpr std::uint16_t kOffBit = 0x2000;   // start scan line 20h switches the cursor off
+
+std::uint8_t state = kVisible;
+std::uint16_t saved_shape = 0;  // start line high, end line low, read by the last hide
+
+std::uint16_t shape_of(std::uint16_t value) {
+    return (value & 0xFF00) | (value & 0x3F);
+}
+
+}  // namespace
+
+int cursor(std::uint16_t shape) {
+    const std::uint8_t on_entry = state;
+    switch (shape) {
+        case kHide:
+            if (state & kVisible) {
+                saved_shape = host::bios_cursor_shape();
+                host::bios_set_cursor_shape(kOffBit | (saved_shape & 0x00FF));
+                state = kHidden;
+            }
+            break;
+        case kRestore:
+            if (state & kHidden) {
+                host::bios_set_cursor_shape(shape_of(saved_shape));
+                state = kVisible;
+            }
+            break;
+        case kReport:
+            break;
+        default:
+            host::bios_set_cursor_shape(shape_of(shape));
+            state |= kVisible;
+            break;
+    }
+    return (on_entry & kHidden) ? 0 : 1;
+}
