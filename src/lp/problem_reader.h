@@ -1,0 +1,13 @@
+// The problem file reader: directives N and M, the objective line (F), the constraint block
+// (LIMITS and the next m rows), ";" comments. Every problem is reported through GError and
+// GlobalError; warnings let the load go on.
+#pragma once
+
+#include <cstdint>
+
+// The hint that messages about a bad problem file end with (two lines).
+extern const char* err_torun;
+
+// Reads the file into the problem data: 1 when it held an objective line and a complete
+// constraint block of the sizes n and m, 0 after a reported error.
+std::int16_t LoadInputData(const char* filename);

@@ -1,0 +1,12 @@
+// Number texts of the results file, written into a caller's buffer without allocation:
+// "%6.3f " fields (as the matrix output) and the stream's default format for doubles
+// (6 significant digits, general notation).
+#pragma once
+
+#include <string>
+
+// Appends value as one "%6.3f " field.
+void AppendFixed3(std::string& out, double value);
+// Appends value as the default stream output of a double prints it (%g).
+void AppendGeneral(std::string& out, double value);
+void AppendInteger(std::string& out, long long value);
