@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/dos_files.h"
+
 DosTextBuf::DosTextBuf() = default;
 
 DosTextBuf::~DosTextBuf() {
@@ -12,7 +14,7 @@ bool DosTextBuf::open(const char* name) {
     close();
     failed_ = false;
     used_ = 0;
-    file_ = std::fopen(name, "wb");
+    file_ = host::dos::fopen(name, "wb");
     return file_ != nullptr;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "host/dos_files.h"
+
 bool LineSource::Open(const char* filename) {
     text_.clear();
     pos_ = 0;
-    std::FILE* f = std::fopen(filename, "rb");
+    std::FILE* f = host::dos::fopen(filename, "rb");
     if (!f) return false;
     char chunk[65536];
     std::size_t got;
