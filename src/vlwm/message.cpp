@@ -12,6 +12,7 @@
 
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/hard_error.h"
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 #include "vlwm/window.h"
@@ -49,6 +50,27 @@ class CursorHidden {
 
   private:
     int was_visible_;
+};
+
+// The closing key is read through the monitor; a box shown while it is not installed (a
+// caller outside the program's screens) would wait for ever, so it is installed for the
+// wait and removed again, the critical-error handler put back as it was.
+class MonitorForTheWait {
+  public:
+    MonitorForTheWait() : started_(!MonitorInstalled()), saved_(host::hard_error_handler()) {
+        if (started_) StartMonitor();
+    }
+    ~MonitorForTheWait() {
+        if (!started_) return;
+        FinishMonitor();
+        host::harderr(saved_);
+    }
+    MonitorForTheWait(const MonitorForTheWait&) = delete;
+    MonitorForTheWait& operator=(const MonitorForTheWait&) = delete;
+
+  private:
+    bool started_;
+    host::HardErrorHandler saved_;
 };
 
 // Writes the text's lines, each centred on its own row of the current text window from row
@@ -111,7 +133,10 @@ std::uint8_t show_box(const char* title, const char* format, va_list args) {
     console::textattr(kBorderAttr);
     Ccputs(static_cast<std::uint8_t>(box.height - 2), key_prompt());
 
-    const std::int16_t key = Kbd.Wait(0);
+    const std::int16_t key = [] {
+        MonitorForTheWait monitor;
+        return Kbd.Wait(0);
+    }();
     box.Close();
     return static_cast<std::uint8_t>(key & 0xFF);
 }

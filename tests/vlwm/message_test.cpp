@@ -7,6 +7,7 @@
 
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/hard_error.h"
 #include "host/headless.h"
 #include "host/keyboard.h"
 #include "vlwm/monitor.h"
@@ -208,6 +209,19 @@ TEST_F(MessageTest, ThePercentModeIsKeptAndTheBoxStaysInCells) {
     EXPECT_EQ(seen, (Rect{29, 10, 22, 4}));
     EXPECT_EQ(ScreenPer, 2);
     ScreenPer = 0;
+}
+
+int keep_going(int, int, int, int) {
+    return host::kHardRetry;
+}
+
+TEST_F(MessageTest, ABoxShownWithoutTheMonitorStillReadsItsKey) {
+    FinishMonitor();
+    host::harderr(keep_going);
+    hb.key(kEnter, '\r');
+    EXPECT_EQ(Warning(nullptr, "abc"), kEnter);
+    EXPECT_FALSE(MonitorInstalled());
+    EXPECT_EQ(host::hard_error_handler(), keep_going);
 }
 
 using MessageDeathTest = MessageTest;
