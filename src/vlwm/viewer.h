@@ -5,6 +5,9 @@
 // a long results file reads to its end.
 #pragma once
 
+// The key hint written in the bottom border of viewer windows: " Esc, ↓↑, PgUp, PgDn, Home, End ".
+inline constexpr char kViewerKeyHints[] = " Esc, \x19\x18, PgUp, PgDn, Home, End ";
+
 // Up and Down scroll by one row, PgUp and PgDn by a page, Home and End go to the first and the
 // last page; they act only when the text is longer than the window. Keys are taken by scan
 // code through the monitor, so the keypad works with NumLock on as well.
