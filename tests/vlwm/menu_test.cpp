@@ -25,7 +25,10 @@ struct MenuTest : ::testing::Test {
         console::textattr(0x1F);
         console::gettextinfo(&T);
     }
-    ~MenuTest() override { FinishMonitor(); }
+    ~MenuTest() override {
+        EXPECT_TRUE(hb.script_done());  // every key and check was reached
+        FinishMonitor();
+    }
 
     // Presses the keys one by one and notes the current item after each; then Esc.
     std::vector<int> trail(VLMENU& menu, const std::vector<KeyPress>& keys) {
