@@ -78,9 +78,9 @@ class MonitorForTheWait {
 // them) is a character here, not a colour change. Lines wider than the window are cut at
 // its right edge, lines below the last free row are not shown.
 void show_lines(const char* text) {
-    const int width = T.winright - T.winleft + 1;
-    const int rows = T.winbottom - T.wintop;  // the last row is the prompt's
     VideoText cells[256];
+    const int width = std::min<int>(T.winright - T.winleft + 1, 256);
+    const int rows = T.winbottom - T.wintop;  // the last row is the prompt's
     const char* p = text;
     for (int row = 1; row <= rows; ++row) {
         int n = 0;
