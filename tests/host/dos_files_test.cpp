@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "dos_fixture.h"
 #include "host/dos_drives.h"
 #include "host/dos_find.h"
 #include "host/dos_path.h"
 #include "host/hard_error.h"
 #include "support/show.h"
+#include "support/temp_tree.h"
 
 namespace {
 

@@ -1,0 +1,55 @@
+// Removing titles from a window's frame: the border line comes back under them.
+#include <new>
+#include <vector>
+
+#include "dialog/cursor.h"
+#include "dialog/window.h"
+#include "host/console.h"
+
+namespace dialog {
+namespace {
+
+void clear_one(WinRec* w, int place) {
+    const bool bottom = place == 7 || place == 8 || place == 9;
+    const int row = bottom ? w->bottom : w->top;
+    const std::uint8_t line = bottom ? w->bchar : w->tchar;
+    const std::uint8_t restore = line == ' ' ? w->attr : w->battr;
+    const int inner = w->right - w->left - 1;
+    if (inner <= 0) return;
+    std::vector<std::uint8_t> cells;
+    try {
+        cells.resize(std::size_t(inner) * 2);
+    } catch (const std::bad_alloc&) {
+        memerr("ClearTitle");
+    }
+    console::gettext(w->left + 1, row, w->right - 1, row, cells.data());
+    auto ch = [&](int i) -> std::uint8_t& { return cells[2 * i]; };
+    auto at = [&](int i) -> std::uint8_t& { return cells[2 * i + 1]; };
+    auto reset = [&](int i) { ch(i) = line, at(i) = restore; };
+    const int n = inner % 2 ? inner : inner - 1;
+    if (place == 1 || place == 7) {
+        for (int i = 0; i < inner && ch(i) != line; ++i) reset(i);
+    } else if (place == 3 || place == 9) {
+        for (int i = inner - 1; i >= 0 && at(i) != restore; --i) reset(i);
+    } else {
+        for (int i = (n - 1) / 2; i >= 0 && i < inner && ch(i) != line; ++i) reset(i);
+        for (int i = (n - 3) / 2; i >= 0 && ch(i) != line; --i) reset(i);
+    }
+    console::puttext(w->left + 1, row, w->right - 1, row, cells.data());
+}
+
+}  // namespace
+
+void ClearTitle(WinRec* w, int place) {
+    const int x = console::wherex(), y = console::wherey();
+    const int visible = cursor(250);
+    if (place == 10) {
+        for (int p : {3, 9, 1, 7, 2, 8}) clear_one(w, p);
+    } else {
+        clear_one(w, place);
+    }
+    console::gotoxy(x, y);
+    if (visible) cursor(0xFFFB);
+}
+
+}  // namespace dialog

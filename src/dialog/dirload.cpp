@@ -1,0 +1,106 @@
+// The current directory as the file dialog's list.
+#include <algorithm>
+#include <cstring>
+
+#include "dialog/checkdsk.h"
+#include "dialog/dirlist.h"
+#include "host/cp866.h"
+#include "host/dos_find.h"
+#include "host/dos_names.h"
+
+namespace dialog {
+namespace {
+
+constexpr int kDirMask = 0x37;   // read-only, hidden, system, directory, archive
+constexpr int kFileMask = 0x27;  // the same without directories
+
+void store(MenuItem& item, const char* name, std::uint8_t attr, std::uint8_t kind) {
+    std::memset(item.text, 0, kEntrySize);
+    std::memcpy(item.text, name, std::min<std::size_t>(std::strlen(name), 12));
+    item.text[13] = static_cast<char>(attr);
+    item.kind = kind;
+}
+
+}  // namespace
+
+MenuRec* dirload(const char* mask) {
+    const bool dir_mode = std::strcmp(mask, "...") == 0;
+    const char* pattern = dir_mode ? "*.*" : mask;
+    // In directory mode one place stays free for the HERE item.
+    const int limit = dir_mode ? kMaxEntries - 1 : kMaxEntries;
+    host::dos::ffblk f;
+
+    int count = 1;
+    bool files_found = false;
+    if (!disk_error) {
+        for (int r = host::dos::findfirst("*.*", &f, kDirMask); r == 0 && count < limit;
+             r = host::dos::findnext(&f))
+            if (f.ff_attrib & host::dos::kDirectory) ++count;
+    }
+    // One Abort is enough: the file search does not ask about the same drive again.
+    if (!disk_error) {
+        for (int r = host::dos::findfirst(pattern, &f, kFileMask); r == 0 && count < limit;
+             r = host::dos::findnext(&f)) {
+            ++count;
+            files_found = true;
+        }
+    }
+    const bool here = dir_mode && (!files_found || disk_error);
+    if (here) ++count;
+
+    MenuRec* list = CreateMenu(static_cast<std::uint16_t>(count),
+                               static_cast<std::uint16_t>(count * kEntrySize));
+    if (!list) memerr("dirload");  // the dialog cannot go on without its list
+    for (int i = 0; i < count; ++i) list->items[i].text = list->items[0].text + i * kEntrySize;
+
+    int n = 0;
+    store(list->items[n++], " ** DISK ** ", host::dos::kDirectory, kKindMark);
+    const int room = here ? count - 1 : count;
+    if (!disk_error) {
+        bool first = true;
+        for (int r = host::dos::findfirst("*.*", &f, kDirMask); r == 0 && n < room;
+             r = host::dos::findnext(&f)) {
+            if (!(f.ff_attrib & host::dos::kDirectory)) continue;
+            bool dots =
+                first ? std::strcmp(f.ff_name, ".") == 0 : std::strcmp(f.ff_name, "..") == 0;
+            store(list->items[n++], f.ff_name, f.ff_attrib, dots ? kKindDots : kKindDir);
+            first = false;
+        }
+        for (int r = host::dos::findfirst(pattern, &f, kFileMask); r == 0 && n < room;
+             r = host::dos::findnext(&f)) {
+            std::string lower = host::dos::to_lower(f.ff_name);
+            store(list->items[n++], lower.c_str(), f.ff_attrib, kKindFile);
+        }
+    }
+    if (here) store(list->items[n++], "─** HERE **─"_cp866, host::dos::kDirectory, kKindMark);
+    list->count = static_cast<std::uint16_t>(n);
+
+    const int s = disk_error ? 1 : RootDir() + 1;
+    if (s < n)
+        std::stable_sort(list->items + s, list->items + n,
+                         [](const MenuItem& a, const MenuItem& b) { return FileSort(&a, &b) < 0; });
+    list->current = static_cast<std::uint16_t>(std::min(s, n) - 1);
+    return list;
+}
+
+int FileSort(const MenuItem* a, const MenuItem* b) {
+    const bool da = a->text[13] & host::dos::kDirectory, db = b->text[13] & host::dos::kDirectory;
+    if (da != db) return da ? -1 : 1;
+    const char* ea = std::strchr(a->text, '.');
+    const char* eb = std::strchr(b->text, '.');
+    if (!ea != !eb) return ea ? 1 : -1;
+    auto compare = [](const char* x, const char* y) {
+        for (;; ++x, ++y) {
+            auto cx = static_cast<unsigned char>(*x), cy = static_cast<unsigned char>(*y);
+            if (cx != cy) return cx < cy ? -1 : 1;
+            if (cx == 0) return 0;
+        }
+    };
+    if (ea && eb) {
+        int by_ext = compare(ea, eb);
+        if (by_ext != 0) return by_ext;
+    }
+    return compare(a->text, b->text);
+}
+
+}  // namespace dialog

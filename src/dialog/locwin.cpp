@@ -1,0 +1,76 @@
+// Placing a window record on the screen.
+#include <algorithm>
+
+#include "dialog/window.h"
+#include "host/console.h"
+
+namespace dialog {
+
+void LocWindow(WinRec* w, int x, int y, int width, int height, int anchor) {
+    console::text_info ti;
+    console::gettextinfo(&ti);
+    const int sw = ti.screenwidth, sh = ti.screenheight;
+    width = std::clamp(width, 3, sw);
+    height = std::clamp(height, 3, sh);
+    int left = x, top = y;
+    switch (anchor) {
+        case 2:
+            left = x - width / 2;
+            break;
+        case 3:
+            left = x - width + 1;
+            break;
+        case 4:
+            top = y - height / 2;
+            break;
+        case 5:
+            left = x - width / 2, top = y - height / 2;
+            break;
+        case 6:
+            left = x - width + 1, top = y - height / 2;
+            break;
+        case 7:
+            top = y - height + 1;
+            break;
+        case 8:
+            left = x - width / 2, top = y - height + 1;
+            break;
+        case 9:
+            left = x - width + 1, top = y - height + 1;
+            break;
+        default:
+            break;
+    }
+    // The room the window and its shadow must fit in.
+    int first_col = 1, last_col = sw, first_row = 1, last_row = sh;
+    switch (w->shadow) {
+        case 1:
+            first_col = 2, first_row = 2;
+            break;
+        case 3:
+            last_col = sw - 1, first_row = 2;
+            break;
+        case 7:
+            first_col = 2, last_row = sh - 1;
+            break;
+        case 9:
+            last_col = sw - 1, last_row = sh - 1;
+            break;
+        default:
+            break;
+    }
+    if (left < first_col) left = first_col;
+    if (top < first_row) top = first_row;
+    if (left + width - 1 > last_col) left = last_col - width + 1;
+    if (top + height - 1 > last_row) top = last_row - height + 1;
+    // A window as large as the screen keeps the screen and lets its shadow fall outside.
+    left = std::max(left, 1);
+    top = std::max(top, 1);
+    w->left = static_cast<std::int8_t>(left);
+    w->top = static_cast<std::int8_t>(top);
+    w->right = static_cast<std::int8_t>(left + width - 1);
+    w->bottom = static_cast<std::int8_t>(top + height - 1);
+    w->located = kLocated;
+}
+
+}  // namespace dialog

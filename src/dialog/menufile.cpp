@@ -1,0 +1,268 @@
+// The file selection dialog: the browse loop and the executor of the file list.
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/checkdsk.h"
+#include "dialog/cursor.h"
+#include "dialog/dirlist.h"
+#include "dialog/selfile.h"
+#include "dialog/warning.h"
+#include "host/console.h"
+#include "host/cp866.h"
+#include "host/dos_drives.h"
+#include "host/dos_path.h"
+#include "host/hard_error.h"
+
+namespace dialog {
+
+WinRec wtf{0x1F, 2, 0x1F, 9, ' ', 50};
+WinRec wdf{0x31, 2, 0x31, 9, ' ', 50};
+
+namespace {
+
+constexpr int kCell = 12;
+
+// Draws item `i` of the list in slot `i - first`.
+void draw_item(const MenuRec* list, const WinRec* win, int i, int first, int attr) {
+    char cell[kEntrySize];
+    FileAlign(list->items[i].text, cell);
+    const MenuItem& slot = list->items[i - first];
+    PutString(cell, win->left + slot.x, win->top + slot.y, kCell, attr);
+}
+
+void draw_page(const MenuRec* list, const WinRec* win, int first, int page) {
+    const int count = list->count;
+    for (int s = 0; s < std::min(page, count); ++s) {
+        const MenuItem& slot = list->items[s];
+        PutString("", win->left + slot.x, win->top + slot.y, kCell, win->attr);
+    }
+    for (int i = first; i < count && i < first + page; ++i)
+        draw_item(list, win, i, first, win->attr);
+}
+
+// The separator columns between the cell columns, joined to the frame.
+void draw_separators(const WinRec* win) {
+    std::uint8_t top = ' ', bottom = ' ', mid = 0xB3;
+    switch (win->style) {
+        case 0:
+        case 5:
+            top = bottom = ' ';
+            break;
+        case 2:
+        case 4:
+            top = 0xD1, bottom = 0xCF;
+            break;
+        default:
+            top = 0xC2, bottom = 0xC1;
+            break;
+    }
+    const int height = win->bottom - win->top + 1;
+    std::vector<std::uint8_t> cells(std::size_t(height) * 2);
+    for (int r = 0; r < height; ++r) {
+        cells[2 * r] = r == 0 ? top : r == height - 1 ? bottom : mid;
+        cells[2 * r + 1] = win->battr;
+    }
+    for (int col = win->left + 13; col < win->right - 12; col += 13)
+        console::puttext(col, win->top, col, win->bottom, cells.data());
+}
+
+std::string last_component(const std::string& dir) {
+    std::size_t sep = dir.find_last_of('\\');
+    return sep == std::string::npos ? dir : dir.substr(sep + 1);
+}
+
+}  // namespace
+
+std::int16_t MenuExec_file(MenuRec* list, WinRec* win, FileCallback* table) {
+    const int columns = (win->right - win->left) / 13;
+    const int rows = win->bottom - win->top - 1;
+    const int page = columns * rows;
+    const int count = list->count;
+    const int last = count - 1;
+
+    if (count > 1 && list->items[1].text[0] == '.' && list->items[1].text[1] != '\0')
+        std::strcpy(list->items[1].text, "\\");
+    int cur = list->current;
+    int first = std::max(0, cur - (page - 1));
+    draw_page(list, win, first, page);
+    if (count > 0) draw_item(list, win, cur, first, list->curattr);
+
+    int result = 1;  // none yet
+    while (result == 1) {
+        int old_cur = cur, old_first = first;
+        int key = console::getch();
+        if (key == 13) {
+            result = 0;
+        } else if (key == 27) {
+            result = -1;
+        } else if (key == 0) {
+            int scan = console::getch();
+            switch (scan) {
+                case 71:  // Home
+                    first = 0;
+                    cur = !disk_error && RootDir() ? 2 : 0;
+                    break;
+                case 72:
+                    if (--cur < first) --first;
+                    break;
+                case 80:
+                    if (++cur > first + page - 1) ++first;
+                    break;
+                case 75:
+                    cur -= rows;
+                    if (cur < first) first -= rows;
+                    break;
+                case 77:
+                    cur += rows;
+                    if (cur > first + page - 1) first += rows;
+                    break;
+                case 73:
+                    cur -= page, first -= page;
+                    break;
+                case 81:
+                    cur += page, first += page;
+                    break;
+                case 79:
+                    cur = last, first = count - page;
+                    break;
+                default:
+                    if (scan >= 59 && scan <= 68 && table[scan - 59] && count > 0) {
+                        auto answer =
+                            static_cast<std::int8_t>(table[scan - 59](list->items[cur].text));
+                        if (answer < 0)
+                            result = -1;
+                        else if (answer == 5)
+                            result = -5;
+                        else if (answer == 6)
+                            result = -6;
+                    }
+                    break;
+            }
+        }
+        if (cur > last) cur = last, first = count - page;
+        if (cur < 0) cur = 0, first = 0;
+        if (first > count - page) first = count - page;
+        if (first < 0) first = 0;
+        if (cur != old_cur || first != old_first) {
+            if (old_cur - old_first >= 0 && old_cur - old_first < page && old_cur < count) {
+                const MenuItem& slot = list->items[old_cur - old_first];
+                chattrline(win->left + slot.x, win->top + slot.y, kCell, win->attr);
+            }
+            if (first != old_first) draw_page(list, win, first, page);
+            draw_item(list, win, cur, first, list->curattr);
+            list->current = static_cast<std::uint16_t>(cur);
+        }
+    }
+    list->current = static_cast<std::uint16_t>(cur);
+    return static_cast<std::int16_t>(result);
+}
+
+std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::uint8_t drvattr,
+                        std::string& path, std::string& mask, int key, ...) {
+    enum { kGoOn = 1, kChosen = 0, kCancelled = -1 };
+    int state = kGoOn;
+    const bool dir_mode = mask == "...";
+    const std::string start = host::dos::current_directory();
+    const int visible = cursor(250);
+    drvwin->left = static_cast<std::int8_t>(win->left + 2);
+    drvwin->top = static_cast<std::int8_t>(win->top + 1);
+
+    FileCallback table[10] = {};
+    va_list ap;
+    va_start(ap, key);
+    for (int k = key; k != 0; k = va_arg(ap, int)) {
+        FileCallback cb = va_arg(ap, FileCallback);
+        if (k >= 1 && k <= 10) table[k - 1] = cb;
+    }
+    va_end(ap);
+
+    host::harderr(error_handler);
+    if (!path.empty()) {
+        while (ChangeCurrent(path.c_str()) != 0) {
+            if (Warning("Нет такой директории:"_cp866, path.c_str(), nullptr) == 27) {
+                ChangeCurrent(start.c_str());
+                if (visible) cursor(0xFFFB);
+                return -1;
+            }
+            host::dos::setdisk(SelDrive(drvwin, " Диск "_cp866, drvattr, 1));
+            path = host::dos::current_directory();
+        }
+    }
+    std::string curdir = host::dos::current_directory();
+    OpenWindow(win);
+    draw_separators(win);
+
+    std::string remembered;
+    while (state == kGoOn) {
+        MenuRec* list = dirload(mask.c_str());
+        list->curattr = curattr;
+        if (!remembered.empty()) {
+            for (int i = 1; i < list->count; ++i)
+                if (remembered == list->items[i].text) {
+                    list->current = static_cast<std::uint16_t>(i);
+                    break;
+                }
+            remembered.clear();
+        }
+        MenuLock_file(list, win);
+        {
+            std::unique_ptr<char[]> full(FullName(curdir.c_str(), mask.c_str()));
+            const int inner = win->right - win->left - 1;
+            std::vector<char> title(std::strlen(full.get()) + 1);
+            PressPath(full.get(), title.data(), inner);
+            ClearTitle(win, 2);
+            PutTitle(win, 0, 2, title.data());
+        }
+        const int rc = MenuExec_file(list, win, table);
+        if (!disk_error) curdir = host::dos::current_directory();
+        const MenuItem& item = list->items[list->current];
+        if (rc == -6) {
+            if (!dir_mode) mask = item.text;
+        } else if (rc == -1) {
+            state = kCancelled;
+        } else if (rc == 0) {
+            switch (item.kind) {
+                case kKindFile:
+                    mask = item.text;
+                    state = kChosen;
+                    break;
+                case kKindMark:
+                    if (list->current != 0) {
+                        state = kChosen;
+                    } else {
+                        const int drive = SelDrive(drvwin, " Диск "_cp866, drvattr, 1);
+                        curdir = std::string(1, static_cast<char>('A' + drive)) + ":";
+                        disk_error = 0;
+                        host::dos::setdisk(drive);
+                        remembered.clear();
+                    }
+                    break;
+                case kKindDots:
+                    if (std::strcmp(item.text, "..") == 0) {
+                        remembered = last_component(curdir);
+                        host::dos::chdir("..");
+                    } else {
+                        host::dos::chdir("\\");
+                    }
+                    break;
+                case kKindDir:
+                    host::dos::chdir(item.text);
+                    break;
+                default:
+                    break;
+            }
+        }
+        CloseMenu(list);
+        if (!disk_error) curdir = host::dos::current_directory();
+    }
+    path = curdir;
+    ChangeCurrent(start.c_str());
+    if (visible) cursor(0xFFFB);
+    CloseWindow(win);
+    return static_cast<std::int16_t>(state);
+}
+
+}  // namespace dialog

@@ -1,0 +1,47 @@
+// The drive menu.
+#include <cstring>
+
+#include "dialog/cursor.h"
+#include "dialog/dirlist.h"
+#include "host/dos_drives.h"
+
+namespace dialog {
+
+int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) {
+    const int visible = cursor(250);
+    const int current = host::dos::getdisk();
+    const int n = host::dos::setdisk(current);
+    MenuRec* menu = CreateMenu(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(4 * n));
+    if (!menu) {
+        if (visible) cursor(0xFFFB);
+        return current;
+    }
+    menu->current = static_cast<std::uint16_t>(current);
+    MenuColor(menu, attr, 0);
+    if (horizontal == 1) {
+        int width = 3 * n + 2;
+        const int title_len = static_cast<int>(std::strlen(title));
+        if (width < title_len) width = title_len + 2;
+        LocWindow(win, win->left, win->top, width, 3, 1);
+        OpenWindow(win);
+        PutTitle(win, win->attr, 2, title);
+    } else {
+        LocWindow(win, win->left, win->top, 5, n + 2, 1);
+        OpenWindow(win);
+    }
+    for (int i = 0; i < n; ++i) {
+        const char text[4] = {' ', static_cast<char>('A' + i), ' ', '\0'};
+        if (horizontal == 1)
+            CopyItem(menu, 3 * i + 1, 1, text, nullptr);
+        else
+            CopyItem(menu, 1, i + 1, text, nullptr);
+    }
+    MenuLink(menu);
+    const int chosen = MenuExec(menu) == kMenuEnter ? menu->current : current;
+    CloseWindow(win);
+    CloseMenu(menu);
+    if (visible) cursor(0xFFFB);
+    return chosen;
+}
+
+}  // namespace dialog
