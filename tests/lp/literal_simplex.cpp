@@ -49,7 +49,7 @@ void Echo(std::ostream& out) {
 
 }  // namespace
 
-LiteralVerdict LiteralSolve(std::ostream& out) {
+LiteralVerdict LiteralSolve(std::ostream& out, bool cycle_guard, long long max_iterations) {
     Echo(out);
     std::vector<int> basis;
     if (!LiteralFindBasis(basis)) return LiteralVerdict::NoBasis;
@@ -79,7 +79,7 @@ LiteralVerdict LiteralSolve(std::ostream& out) {
         previous_objective = objective;
         std::vector<int> sorted = basis;
         std::sort(sorted.begin(), sorted.end());
-        if (!seen.insert(sorted).second) smallest_index = true;
+        if (cycle_guard && !seen.insert(sorted).second) smallest_index = true;
 
         for (long long i = iteration - 1; i >= 0; --i) {
             EMatrix& node = E[int(i)];
@@ -160,5 +160,6 @@ LiteralVerdict LiteralSolve(std::ostream& out) {
         E.Add(EE.data(), r);
         delete AA;
         ++iteration;
+        if (max_iterations >= 0 && iteration >= max_iterations) return LiteralVerdict::Stopped;
     }
 }

@@ -6,7 +6,9 @@
 
 #include <ostream>
 
-enum class LiteralVerdict { Optimal, Unbounded, NoBasis };
+enum class LiteralVerdict { Optimal, Unbounded, NoBasis, Stopped };
 
 // The whole results file: the echo through the matrix output operator, then the iteration.
-LiteralVerdict LiteralSolve(std::ostream& out);
+// Without `cycle_guard` it follows the plain rule alone; `max_iterations` >= 0 stops it there.
+LiteralVerdict LiteralSolve(std::ostream& out, bool cycle_guard = true,
+                            long long max_iterations = -1);
