@@ -37,6 +37,14 @@ int make_temp_file() {
     return fd;
 }
 
+// Characters that text written in UTF-8 by a library (a localized system error message, say)
+// is made of: Latin, Greek and Cyrillic, punctuation, letter-like signs and arrows, box
+// drawing. CP866 text seldom forms valid UTF-8, and then hardly ever these.
+bool plausible(char32_t u) {
+    return (u >= 0xA0 && u <= 0x52F) || (u >= 0x2000 && u <= 0x206F) ||
+           (u >= 0x2100 && u <= 0x21FF) || (u >= 0x2500 && u <= 0x25FF);
+}
+
 bool valid_utf8_with_multibyte(const unsigned char* s, std::size_t n) {
     bool multibyte = false;
     for (std::size_t i = 0; i < n;) {
@@ -52,11 +60,9 @@ bool valid_utf8_with_multibyte(const unsigned char* s, std::size_t n) {
         if (extra < 0 || i + std::size_t(extra) >= n) return false;
         for (int k = 1; k <= extra; ++k)
             if ((s[i + std::size_t(k)] & 0xC0) != 0x80) return false;
-        // Overlong and surrogate forms are not UTF-8.
-        if (b == 0xE0 && s[i + 1] < 0xA0) return false;
-        if (b == 0xED && s[i + 1] >= 0xA0) return false;
-        if (b == 0xF0 && s[i + 1] < 0x90) return false;
-        if (b == 0xF4 && s[i + 1] >= 0x90) return false;
+        char32_t u = b & (extra == 1 ? 0x1F : 0x0F);
+        for (int k = 1; k <= extra; ++k) u = (u << 6) | (s[i + std::size_t(k)] & 0x3F);
+        if (!plausible(u)) return false;  // also rules out overlong forms
         multibyte = true;
         i += std::size_t(extra) + 1;
     }

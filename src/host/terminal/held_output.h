@@ -4,7 +4,8 @@
 // given back the held text is written to where it was going, converted to UTF-8.
 //
 // Program texts are CP866 bytes; a line that is valid UTF-8 with at least one multi-byte
-// character (written by some library, not by the program) is passed on unchanged.
+// character, all of them letters, punctuation or box drawing (written by some library, a
+// localized system error message say, not by the program), is passed on unchanged.
 //
 // release() and the conversion use only write(2), read(2), dup2(2) and stack buffers, so the
 // signal handlers may call release() too.
@@ -24,7 +25,7 @@ void resume();
 void release();
 
 // The UTF-8 form of one held line (its bytes up to and including the line feed): as it is when
-// it is valid UTF-8 with a multi-byte character, else each byte read as CP866. `out` holds
+// it is UTF-8 as described above, else each byte read as CP866. `out` holds
 // at least 3 * n bytes; returns the number of bytes written.
 std::size_t line_to_utf8(const char* in, std::size_t n, char* out);
 

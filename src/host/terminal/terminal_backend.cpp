@@ -121,8 +121,7 @@ bool TerminalBackend::start(std::string& error) {
     }
     if (w < kColumns || rows_for_terminal(h) == 0) {
         char text[160];
-        std::snprintf(text, sizeof text,
-                      "the terminal is %dx%d (columns x lines); at least 80x25 is needed", w, h);
+        std::snprintf(text, sizeof text, "the terminal is %dx%d, at least 80x25 is needed", w, h);
         error = text;
         return false;
     }

@@ -1,0 +1,47 @@
+# Shared by the end-to-end tests: a private tmux server (its own socket, no user config)
+# with one 80x25 pane running a plain shell, and helpers to wait for what the pane shows.
+# Sourced by the tests; exits 77 (skipped) when tmux is not installed.
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipped"
+    exit 77
+fi
+
+export LANG=C.UTF-8
+unset LC_ALL
+# A sanitizer error aborts, so the terminal is restored and the report shown.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1"
+
+e2e_socket="tabulon-e2e-$$-$RANDOM"
+tm() { tmux -u -L "$e2e_socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1' EXIT
+
+screen_text() { tm capture-pane -p; }
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- the pane shows:"
+    screen_text
+    exit 1
+}
+
+# wait_for REGEX [SECONDS]: until some line of the pane matches.
+wait_for() {
+    local tries=$(( ${2:-10} * 20 ))
+    for _ in $(seq "$tries"); do
+        screen_text | grep -qE -- "$1" && return 0
+        sleep 0.05
+    done
+    fail "waited for a line matching: $1"
+}
+
+# start_shell [COLUMNS LINES]: the pane with a plain shell that has printed SHELL-READY.
+start_shell() {
+    local term=tmux-256color
+    infocmp "$term" >/dev/null 2>&1 || term=screen
+    tm new-session -d -x "${1:-80}" -y "${2:-25}" \
+        "env TERM=$term PS1='$ ' bash --norc --noprofile"
+    tm set-option -g status off >/dev/null
+    tm send-keys 'echo SHELL-READY' Enter
+    wait_for '^SHELL-READY$'
+}
