@@ -31,7 +31,7 @@ bool LiteralFindBasis(std::vector<int>& basis) {
     return false;
 }
 
-void Echo(std::ostream& out) {
+void EchoLiterally(std::ostream& out) {
     out << "Входные данные:\n"_cp866;
     out << "Количество переменных  n = "_cp866 << n << '\n';
     out << "Количество ограничений m = "_cp866 << m << '\n';
@@ -49,8 +49,13 @@ void Echo(std::ostream& out) {
 
 }  // namespace
 
-LiteralVerdict LiteralSolve(std::ostream& out, bool cycle_guard, long long max_iterations) {
-    Echo(out);
+void LiteralEcho(std::ostream& out) {
+    EchoLiterally(out);
+}
+
+LiteralVerdict LiteralSolve(std::ostream& out, bool cycle_guard, long long max_iterations,
+                            bool echo) {
+    if (echo) EchoLiterally(out);
     std::vector<int> basis;
     if (!LiteralFindBasis(basis)) return LiteralVerdict::NoBasis;
     std::vector<double> x(B, B + m);

@@ -10,5 +10,8 @@ enum class LiteralVerdict { Optimal, Unbounded, NoBasis, Stopped };
 
 // The whole results file: the echo through the matrix output operator, then the iteration.
 // Without `cycle_guard` it follows the plain rule alone; `max_iterations` >= 0 stops it there.
+// `echo` false leaves out the input echo (for measuring the iteration alone).
 LiteralVerdict LiteralSolve(std::ostream& out, bool cycle_guard = true,
-                            long long max_iterations = -1);
+                            long long max_iterations = -1, bool echo = true);
+// The input echo alone, through the matrix output operator.
+void LiteralEcho(std::ostream& out);
