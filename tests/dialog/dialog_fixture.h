@@ -35,6 +35,7 @@ struct DialogTest : ::testing::Test {
         hb.idle_limit_ms = 60 * 1000.0;
     }
     ~DialogTest() override {
+        EXPECT_TRUE(hb.script_done()) << "keys or checks of the script were never reached";
         host::harderr(nullptr);
         dialog::disk_error = 0;
         if (saved_cwd[0] && ::chdir(saved_cwd) != 0) ADD_FAILURE() << "cannot restore cwd";
