@@ -33,13 +33,12 @@ void draw_item(const MenuRec* list, const WinRec* win, int i, int first, int att
     PutString(cell, win->left + slot.x, win->top + slot.y, kCell, attr);
 }
 
+// Blanks every cell of the page, then draws the items that fall on it.
 void draw_page(const MenuRec* list, const WinRec* win, int first, int page) {
-    const int count = list->count;
-    for (int s = 0; s < std::min(page, count); ++s) {
-        const MenuItem& slot = list->items[s];
-        PutString("", win->left + slot.x, win->top + slot.y, kCell, win->attr);
-    }
-    for (int i = first; i < count && i < first + page; ++i)
+    const int rows = win->bottom - win->top - 1;
+    for (int s = 0; s < page; ++s)
+        PutString("", win->left + 13 * (s / rows) + 1, win->top + s % rows + 1, kCell, win->attr);
+    for (int i = first; i < list->count && i < first + page; ++i)
         draw_item(list, win, i, first, win->attr);
 }
 

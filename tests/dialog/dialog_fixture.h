@@ -10,6 +10,7 @@
 #include "dialog/dialog.h"
 #include "host/console.h"
 #include "host/dos_drives.h"
+#include "host/dos_names.h"
 #include "host/dos_path.h"
 #include "host/hard_error.h"
 #include "host/headless.h"
@@ -19,7 +20,7 @@
 namespace keys {
 inline constexpr std::uint8_t Enter = 0x1C, Esc = 0x01, Up = 0x48, Down = 0x50, Left = 0x4B,
                               Right = 0x4D, Home = 0x47, End = 0x4F, PgUp = 0x49, PgDn = 0x51,
-                              F1 = 0x3B, F2 = 0x3C, F3 = 0x3D;
+                              F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F;
 }
 
 struct DialogTest : ::testing::Test {
