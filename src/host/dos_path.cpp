@@ -51,6 +51,16 @@ int walk(int drive, bool absolute, const std::vector<std::string_view>& comps, L
             if (!out.parts.empty()) out.parts.pop_back();
             continue;
         }
+        // A component that is the exact host name needs no listing of the folder (find_entry
+        // would pick the exact name first as well).
+        std::string literal = out.host();
+        if (literal.back() != '/') literal += '/';
+        literal += c;
+        struct stat st {};
+        if (::stat(literal.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            out.parts.emplace_back(c);
+            continue;
+        }
         int r = read_dir(out.host(), entries);
         if (r != kReadOk) return r == kReadNotFound ? kNoPath : r;
         const DirEntry* e = find_entry(entries, c);

@@ -288,6 +288,20 @@ TEST_F(SelFileTest, ADriveThatIsNotReadyLeavesOnlyTheDriveItemAfterAbort) {
     EXPECT_EQ(host::dos::current_directory(), "D:\\");
 }
 
+TEST_F(SelFileTest, EscInTheDriveMenuKeepsTheDrive) {
+    tree.add("a.dat");
+    enter();
+    press(keys::Left);
+    esc();
+    hb.then([&] {
+        EXPECT_EQ(title(), "D:\\*.*");
+        EXPECT_EQ(slot(1), "a        dat");
+        EXPECT_EQ(slot_attr(0), 0x34);
+    });
+    esc();
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(SelFileTest, AMissingStartDirectoryIsReported) {
     tree.add("a.dat");
     path = "D:\\NOPE";

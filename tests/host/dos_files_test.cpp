@@ -57,6 +57,17 @@ TEST_F(DosTest, StartsOnTheDriveHoldingTheWorkingDirectory) {
     EXPECT_EQ(current_directory(), "C:\\USR");
 }
 
+TEST_F(DosTest, DrivesComeFromTheEnvironment) {
+    ::setenv("TABULON_DRIVES", ("e=" + (tree.root / "SUB").string() + ";junk;Q").c_str(), 1);
+    reset_drives();
+    ::unsetenv("TABULON_DRIVES");
+    EXPECT_EQ(drive_count(), 5);
+    EXPECT_TRUE(mounted(4));
+    EXPECT_FALSE(mounted(3));
+    EXPECT_EQ(mount_root(2), "/");
+    EXPECT_EQ(find_all("E:\\*.*", 0), std::vector<std::string>{"INNER.DAT"});
+}
+
 TEST_F(DosTest, SelectingADriveBeyondTheCountChangesNothing) {
     EXPECT_EQ(setdisk(9), 4);
     EXPECT_EQ(getdisk(), 3);
