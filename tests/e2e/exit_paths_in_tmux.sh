@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The terminal is given back on every way out (normal end, exit(1), abort, a crash): the
+# The terminal is given back on every way out (normal end, exit(1), abort, a crash) and lent
+# to a child program and taken back: the
 # shell's screen comes back, the exit status is the program's, and what the program wrote to
 # standard output and standard error while its screen was up is shown afterwards as UTF-8.
 set -u
@@ -8,10 +9,19 @@ probe=$1
 
 check() {
     local how=$1 status=$2
-    start_shell
+    start_shell 80 50  # room for a sanitizer's report below the command line
     tm send-keys "$probe $how; echo rc=\$?" Enter
     wait_for "PROBE-SCREEN $how"
     tm send-keys Enter
+    if [ "$how" = child ]; then
+        # The child has the terminal: its line is shown and it reads what is typed.
+        wait_for '^CHILD-SAYS-HI$'
+        screen_text | grep -q 'PROBE-SCREEN' && fail "child: the program's screen is still up"
+        tm send-keys 'fine' Enter
+        wait_for 'PROBE-SCREEN back'
+        wait_for "PROBE-SCREEN $how"  # the whole screen came back
+        tm send-keys Enter
+    fi
     wait_for '^rc=[0-9]+$'
     local rc
     rc=$(screen_text | sed -n 's/^rc=\([0-9]*\)$/\1/p')
@@ -20,6 +30,9 @@ check() {
     *) [ "$rc" = "$status" ] || fail "$how: exit status $rc, expected $status" ;;
     esac
     screen_text | grep -q '^SHELL-READY$' || fail "$how: the shell's screen did not come back"
+    if [ "$how" = child ]; then
+        screen_text | grep -q '^CHILD-READ-fine$' || fail "child: its output is not on the screen"
+    fi
     screen_text | grep -q 'PROBE-SCREEN' && fail "$how: the program's screen is still there"
     screen_text | grep -q '^Сообщение: stdout$' || fail "$how: standard output was lost"
     screen_text | grep -q '^Ошибка: stderr$' || fail "$how: standard error was lost"
@@ -33,4 +46,5 @@ check normal 0
 check exit 1
 check abort signal
 check segv signal
+check child 0
 echo "ok"

@@ -14,6 +14,8 @@ wait_for 'Выход: Esc Esc'
 event_rows() { screen_text | sed -n '2,$p' | sed '/^ *$/d'; }
 
 expected=()
+# The last 24 rows expected (the screen has 24 rows below the title), one per line.
+visible_expected() { printf '%s\n' "${expected[@]}" | tail -n 24; }
 # press KEY EXPECTED_ROW...: sends the key, waits until its rows have appeared.
 press() {
     local key=$1
@@ -21,10 +23,11 @@ press() {
     expected+=("$@")
     if [ "$key" = "й" ]; then tm send-keys -l "$key"; else tm send-keys "$key"; fi
     for _ in $(seq 200); do
-        [ "$(event_rows | wc -l)" -ge "${#expected[@]}" ] && return 0
+        [ "$(event_rows)" = "$(visible_expected)" ] && return 0
         sleep 0.05
     done
-    fail "no row for $key (expected ${*})"
+    fail "no row for $key (expected ${*}); expected rows:
+$(visible_expected)"
 }
 
 press a '1E 61 00'
@@ -36,10 +39,18 @@ press M-x '38 00 04' '2D 00 04' 'B8 00 00'
 press й '10 A9 00'
 press Escape '01 1B 00'
 
-got=$(event_rows)
-want=$(printf '%s\n' "${expected[@]}")
-[ "$got" = "$want" ] || fail "rows differ; expected:
-$want"
+# More keys than rows: the rows scroll, the last row of the 25 is used.
+scan=0x2E
+for letter in c d e f g h i j k l m n o; do
+    case $letter in
+    c) scan=2E ;; d) scan=20 ;; e) scan=12 ;; f) scan=21 ;; g) scan=22 ;; h) scan=23 ;;
+    i) scan=17 ;; j) scan=24 ;; k) scan=25 ;; l) scan=26 ;; m) scan=32 ;; n) scan=31 ;;
+    o) scan=18 ;;
+    esac
+    press "$letter" "$scan $(printf '%02X' "'$letter") 00"
+done
+[ "$(screen_text | sed -n 25p)" = "18 6F 00" ] || fail "row 25 does not show the last key"
+press Escape '01 1B 00'
 
 # The title row is drawn in colour: bright white on blue.
 title=$(tm capture-pane -p -e | head -1)

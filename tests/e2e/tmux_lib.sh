@@ -20,7 +20,7 @@ screen_text() { tm capture-pane -p; }
 
 fail() {
     echo "FAIL: $*"
-    echo "--- the pane shows:"
+    echo "--- the pane ($(tm display -p "#{pane_width}x#{pane_height}" 2>/dev/null)) shows:"
     screen_text
     exit 1
 }

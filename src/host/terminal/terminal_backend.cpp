@@ -137,7 +137,7 @@ bool TerminalBackend::start(std::string& error) {
 
     // The exit paths and the resize signal are in place before ncurses looks for them.
     (void)wake_fd();
-    use_env(FALSE);
+    use_tioctl(TRUE);  // the size the terminal reports wins over LINES and COLUMNS
     out_file_ = ::fdopen(::fcntl(out_fd_, F_DUPFD_CLOEXEC, 3), "w");
     in_file_ = ::fdopen(::fcntl(out_fd_, F_DUPFD_CLOEXEC, 3), "r");
     if (!out_file_ || !in_file_) {
@@ -222,6 +222,11 @@ void TerminalBackend::set_up_colours() {
 
 std::string TerminalBackend::restore_bytes() const {
     std::string s = capability("sgr0") + capability("op");
+    // ncurses may have narrowed the scrolling region; the shell needs the whole screen.
+    char* csr = tigetstr(const_cast<char*>("csr"));
+    if (csr && csr != reinterpret_cast<char*>(-1)) {
+        if (char* full = tiparm(csr, 0, lines_ - 1)) s += full;
+    }
     if (palette_changed_) s += capability("oc");
     s += cursor_style_reset_;
     s += capability("cnorm");
@@ -283,6 +288,7 @@ void TerminalBackend::handle_wake_requests() {
     }
     clearok(curscr, TRUE);
     redraw_all();
+    arm();  // the scrolling region to give back follows the size
 }
 
 void TerminalBackend::read_keys() {
