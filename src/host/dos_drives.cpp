@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "host/dos_names.h"
@@ -32,7 +33,14 @@ Drives& drives() {
     return raw();
 }
 
+// An absolute folder name: the host working directory follows the DOS one, so a relative
+// mount would drift away.
 std::string clean_root(std::string root) {
+    if (!root.empty() && root[0] != '/') {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(root, ec);
+        if (!ec) root = absolute.lexically_normal().string();
+    }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root;
 }

@@ -68,6 +68,15 @@ TEST_F(DosTest, DrivesComeFromTheEnvironment) {
     EXPECT_EQ(find_all("E:\\*.*", 0), std::vector<std::string>{"INNER.DAT"});
 }
 
+TEST_F(DosTest, RelativeMountsAreFixedAtMountTime) {
+    ASSERT_EQ(::chdir(tree.root.c_str()), 0);
+    mount('F', "SUB");
+    ASSERT_EQ(host::dos::chdir("C:\\"), 0);
+    setdisk(2);  // the host working directory moves to "/"
+    EXPECT_EQ(mount_root(5), (tree.root / "SUB").string());
+    EXPECT_EQ(find_all("F:\\*.*", 0), std::vector<std::string>{"INNER.DAT"});
+}
+
 TEST_F(DosTest, SelectingADriveBeyondTheCountChangesNothing) {
     EXPECT_EQ(setdisk(9), 4);
     EXPECT_EQ(getdisk(), 3);
