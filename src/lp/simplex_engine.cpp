@@ -1,0 +1,206 @@
+#include "lp/simplex_engine.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsNegativeZero(double v) {
+    return v == 0.0 && std::signbit(v);
+}
+
+// Calls f(j, e) for every entry of the node that is not 0.0, in increasing j.
+template <class F>
+inline void ForEachEntry(const EMatrix& node, F&& f) {
+    if (node.fl == 0) {
+        const double* e = node.Edata.E;
+        for (std::int32_t j = 0; j < EMatrix::N; ++j)
+            if (e[j] != 0.0) f(j, e[j]);
+    } else {
+        const E_Ef* r = node.Edata.Eef;
+        for (std::int32_t k = 0; k < node.fl; ++k) f(r[k].n, r[k].En);
+    }
+}
+
+// A node applied to the column exactly as the plain method does it, every position included.
+void ApplyInFull(const EMatrix& node, std::vector<double>& aa) {
+    const std::int32_t m = std::int32_t(aa.size());
+    const std::int32_t r = node.Column;
+    const double ar = aa[r];
+    std::int32_t k = 0;
+    for (std::int32_t j = 0; j < m; ++j) {
+        double e;
+        if (node.fl == 0) {
+            e = node.Edata.E[j];
+        } else {
+            while (k < node.fl && node.Edata.Eef[k].n < j) ++k;
+            e = k < node.fl && node.Edata.Eef[k].n == j ? node.Edata.Eef[k].En : 0.0;
+        }
+        if (j != r) aa[j] = e * ar + aa[j];
+    }
+    aa[r] = node.Get(r) * ar;
+}
+
+}  // namespace
+
+SimplexEngine::SimplexEngine(const SparseColumns& columns, std::int32_t* basis, double* x)
+    : A_(columns),
+      m_(columns.rows),
+      n_(columns.cols),
+      basis_(basis),
+      x_(x),
+      E_(columns.rows),
+      Cx_(std::size_t(m_), 0.0),
+      AA_(std::size_t(m_), 0.0),
+      EE_(std::size_t(m_), 0.0),
+      basic_(std::size_t(n_), 0),
+      guard_(basis, columns.rows) {
+    for (std::int32_t i = 0; i < m_; ++i) basic_[basis_[i]] = 1;
+}
+
+void SimplexEngine::SetCosts(const double* costs) {
+    costs_ = costs;
+    iteration_ = 0;
+    guard_ = CycleGuard(basis_, m_);
+}
+
+// Cx times the column of x, the sum in row order from 0.0, as the matrix product gives it.
+double SimplexEngine::Objective() const {
+    double s = 0.0;
+    for (std::int32_t k = 0; k < m_; ++k) s += Cx_[k] * x_[k];
+    return s;
+}
+
+// Cx times the eta matrices from the newest to the oldest: only entry r of each changes.
+void SimplexEngine::Backward() {
+    for (std::size_t i = etas_.size(); i-- > 0;) {
+        const EMatrix& node = *etas_[i].node;
+        double sum = 0.0;
+        ForEachEntry(node, [&](std::int32_t j, double e) {
+            if (Cx_[j] != 0.0) sum += e * Cx_[j];
+        });
+        Cx_[node.Column] = sum;
+    }
+}
+
+// The entering column: the most negative reduced cost (lowest index on ties), or under the
+// smallest-index rule the first column with a reduced cost below the threshold; -1: optimal.
+std::int32_t SimplexEngine::Price(bool smallest_index) const {
+    bool finite = true;
+    for (std::int32_t k = 0; k < m_; ++k)
+        if (!std::isfinite(Cx_[k])) finite = false;
+    std::vector<double> full;
+    double c_min = kSearchStart;
+    std::int32_t s_min = -1;
+    for (std::int32_t j = 0; j < n_; ++j) {
+        if (basic_[j] || (excluded_ && (*excluded_)[j])) continue;
+        double product = 0.0;
+        if (finite) {
+            for (std::size_t p = A_.start[j]; p < A_.start[j + 1]; ++p)
+                product += Cx_[A_.row[p]] * A_.value[p];
+        } else {
+            // 0 * inf is not 0: every row takes part, as in the plain product.
+            full.resize(std::size_t(m_));
+            A_.Scatter(j, full.data());
+            for (std::int32_t k = 0; k < m_; ++k) product += Cx_[k] * full[k];
+        }
+        double d = costs_[j] - product;
+        if (smallest_index) {
+            if (d < kOptimalityThreshold) return j;
+        } else if (d < c_min) {
+            c_min = d;
+            s_min = j;
+        }
+    }
+    if (smallest_index || c_min >= kOptimalityThreshold) return -1;
+    return s_min;
+}
+
+// Column s times the eta matrices from the oldest to the newest.
+void SimplexEngine::Forward(std::int32_t s) {
+    A_.Scatter(s, AA_.data());
+    std::int32_t negative_zeros = std::int32_t(A_.negzero_start[s + 1] - A_.negzero_start[s]);
+    for (const EtaView& eta : etas_) {
+        const EMatrix& node = *eta.node;
+        const std::int32_t r = node.Column;
+        const double ar = AA_[r];
+        if (negative_zeros > 0 || !std::isfinite(ar)) {
+            ApplyInFull(node, AA_);
+            negative_zeros = 0;
+            for (std::int32_t k = 0; k < m_; ++k)
+                if (IsNegativeZero(AA_[k])) ++negative_zeros;
+            continue;
+        }
+        // With a zero ar and no negative zero in the column, every e*ar + y equals y.
+        if (ar != 0.0) {
+            ForEachEntry(node, [&](std::int32_t j, double e) {
+                if (j == r) return;
+                AA_[j] = e * ar + AA_[j];
+                if (IsNegativeZero(AA_[j])) ++negative_zeros;
+            });
+        }
+        AA_[r] = eta.diagonal * ar;
+        if (IsNegativeZero(AA_[r])) ++negative_zeros;
+    }
+}
+
+// The leaving row: the smallest ratio over the entries above the pivot tolerance (lowest row
+// on ties, or under the smallest-index rule the lowest basic column); -1 when none is found.
+std::int32_t SimplexEngine::RatioTest(bool smallest_index, double& th_min) const {
+    th_min = kSearchStart;
+    std::int32_t r_min = -1;
+    for (std::int32_t i = 0; i < m_; ++i) {
+        double th;
+        if (held_ && (*held_)[basis_[i]]) {
+            // A basic column held at zero leaves before it could move either way.
+            if (!(std::fabs(AA_[i]) > kPivotTolerance)) continue;
+            th = 0.0;
+        } else {
+            if (!(AA_[i] > kPivotTolerance)) continue;
+            th = x_[i] / AA_[i];
+        }
+        if (th < th_min ||
+            (smallest_index && r_min >= 0 && th == th_min && basis_[i] < basis_[r_min])) {
+            th_min = th;
+            r_min = i;
+        }
+    }
+    return r_min;
+}
+
+void SimplexEngine::Pivot(std::int32_t r, std::int32_t s, double th_min) {
+    for (std::int32_t i = 0; i < m_; ++i) {
+        if (i == r) continue;
+        EE_[i] = -AA_[i] / AA_[r];
+        x_[i] = x_[i] - AA_[i] * th_min;
+    }
+    EE_[r] = 1 / AA_[r];
+    x_[r] = th_min;
+    basic_[basis_[r]] = 0;
+    basis_[r] = s;
+    basic_[s] = 1;
+    tail_ = tail_->Add(EE_.data(), r);
+    etas_.push_back(EtaView{tail_, tail_->Get(r)});
+}
+
+SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t limit) {
+    std::int64_t pivots = 0;
+    for (;; ++iteration_) {
+        for (std::int32_t i = 0; i < m_; ++i) Cx_[i] = costs_[basis_[i]];
+        double objective = Objective();
+        if (observe) observe(iteration_, objective);
+        bool smallest_index = guard_.Visit(iteration_, objective);
+        Backward();
+        std::int32_t s = Price(smallest_index);
+        if (s < 0) return SimplexVerdict::Optimal;
+        Forward(s);
+        double th_min;
+        std::int32_t r = RatioTest(smallest_index, th_min);
+        if (r < 0) return SimplexVerdict::Unbounded;
+        guard_.Pivot(basis_[r], s);
+        Pivot(r, s, th_min);
+        if (limit >= 0 && ++pivots >= limit) {
+            ++iteration_;
+            return SimplexVerdict::Stopped;
+        }
+    }
+}

@@ -1,0 +1,72 @@
+// The revised simplex iteration with the product form of the inverse as a unit with state:
+// the basis (one column per row), the basic values, the eta file and the cycle guard. It can
+// be given new costs and go on from where it stands (two-phase runs). MultiSimplex uses it on
+// the problem data; every floating-point operation is the one the plain method performs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "lp/cycle_guard.h"
+#include "lp/ematrix.h"
+#include "lp/simplex.h"
+#include "lp/sparse_columns.h"
+
+class SimplexEngine {
+  public:
+    // Called at the start of every iteration, after the basic costs are set, with the
+    // iteration number (counted per cost vector) and the objective value C_B . x_B.
+    using IterationObserver = std::function<void(std::int64_t iteration, double objective)>;
+
+    // `basis` and `x` (rows entries each) belong to the caller and are updated in place; the
+    // starting basis must be the unit columns, so the starting inverse is the identity.
+    SimplexEngine(const SparseColumns& columns, std::int32_t* basis, double* x);
+    SimplexEngine(const SimplexEngine&) = delete;
+    SimplexEngine& operator=(const SimplexEngine&) = delete;
+
+    // New costs (cols entries, kept by pointer); the iteration count and the cycle guard start
+    // again, the basis and the eta file stay.
+    void SetCosts(const double* costs);
+    // Columns that may never enter (null: none).
+    void SetExcluded(const std::vector<char>* excluded) { excluded_ = excluded; }
+    // Columns that, while basic, must not grow from their value: any non-zero entry of the
+    // transformed column in their row is a pivot candidate with ratio 0 (null: none).
+    void SetHeldAtZero(const std::vector<char>* held) { held_ = held; }
+
+    // Iterates until a verdict, or until `limit` pivots have been made (limit >= 0).
+    SimplexVerdict Run(const IterationObserver& observe, std::int64_t limit = -1);
+
+    std::int64_t iterations() const { return iteration_; }
+    std::int64_t total_pivots() const { return std::int64_t(etas_.size()); }
+    // The simplex multipliers of the last pricing.
+    const std::vector<double>& multipliers() const { return Cx_; }
+
+  private:
+    struct EtaView {
+        const EMatrix* node;
+        double diagonal;  // Get(Column), found once
+    };
+
+    const SparseColumns& A_;
+    const std::int32_t m_, n_;
+    std::int32_t* basis_;
+    double* x_;
+    const double* costs_ = nullptr;
+    const std::vector<char>* excluded_ = nullptr;
+    const std::vector<char>* held_ = nullptr;
+    EMatrix E_;
+    EMatrix* tail_ = &E_;
+    std::vector<EtaView> etas_;
+    std::vector<double> Cx_, AA_, EE_;
+    std::vector<char> basic_;
+    CycleGuard guard_;
+    std::int64_t iteration_ = 0;
+
+    double Objective() const;
+    void Backward();
+    std::int32_t Price(bool smallest_index) const;
+    void Forward(std::int32_t s);
+    std::int32_t RatioTest(bool smallest_index, double& th_min) const;
+    void Pivot(std::int32_t r, std::int32_t s, double th_min);
+};
