@@ -52,12 +52,18 @@ done
 [ "$(screen_text | sed -n 25p)" = "18 6F 00" ] || fail "row 25 does not show the last key"
 press Escape '01 1B 00'
 
-# The title row is drawn in colour: bright white on blue.
+# The title row is drawn in colour: bright white on blue (the 256-colour palette's nearest
+# entries on tmux-256color, the ANSI colours on a 16-colour terminal), the event rows light
+# grey on black.
 title=$(tm capture-pane -p -e | head -1)
-case "$title" in
-*$'\e['*) ;;
-*) fail "the title row has no colour: $title" ;;
-esac
+row=$(tm capture-pane -p -e | sed -n 2p)
+if [ "$e2e_term" = tmux-256color ]; then
+    case "$title" in *'38;5;231'*'48;5;19'* | *'48;5;19'*'38;5;231'*) ;;
+    *) fail "the title row is not white on blue: $(printf '%q' "$title")" ;; esac
+    case "$row" in *'38;5;248'*) ;; *) fail "an event row is not light grey: $(printf '%q' "$row")" ;; esac
+else
+    case "$title" in *$'\e['*) ;; *) fail "the title row has no colour" ;; esac
+fi
 
 tm send-keys Escape
 wait_for '^rc=0$'

@@ -36,11 +36,12 @@ wait_for() {
 }
 
 # start_shell [COLUMNS LINES]: the pane with a plain shell that has printed SHELL-READY.
+# The pane's terminal type: 256 colours where the terminfo entry is installed.
+e2e_term=tmux-256color
+infocmp "$e2e_term" >/dev/null 2>&1 || e2e_term=screen
 start_shell() {
-    local term=tmux-256color
-    infocmp "$term" >/dev/null 2>&1 || term=screen
     tm new-session -d -x "${1:-80}" -y "${2:-25}" \
-        "env TERM=$term PS1='$ ' bash --norc --noprofile"
+        "env TERM=$e2e_term PS1='$ ' bash --norc --noprofile"
     tm set-option -g status off >/dev/null
     tm send-keys 'echo SHELL-READY' Enter
     wait_for '^SHELL-READY$'
