@@ -12,9 +12,19 @@ unset LC_ALL
 # A sanitizer error aborts, so the terminal is restored and the report shown.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1"
 
-e2e_socket="tabulon-e2e-$$-$RANDOM"
+# Each shell gets a server of its own (a fresh socket), so a server that is still going away
+# is never reused.
+e2e_socket_base="tabulon-e2e-$$-$RANDOM"
+e2e_servers=0
+e2e_socket="$e2e_socket_base-0"
 tm() { tmux -u -L "$e2e_socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1' EXIT
+stop_servers() {
+    local i
+    for i in $(seq 0 "$e2e_servers"); do
+        tmux -L "$e2e_socket_base-$i" kill-server >/dev/null 2>&1
+    done
+}
+trap stop_servers EXIT
 
 screen_text() { tm capture-pane -p; }
 
@@ -40,6 +50,9 @@ wait_for() {
 e2e_term=tmux-256color
 infocmp "$e2e_term" >/dev/null 2>&1 || e2e_term=screen
 start_shell() {
+    tm kill-server >/dev/null 2>&1
+    e2e_servers=$((e2e_servers + 1))
+    e2e_socket="$e2e_socket_base-$e2e_servers"
     tm new-session -d -x "${1:-80}" -y "${2:-25}" \
         "env TERM=$e2e_term PS1='$ ' bash --norc --noprofile"
     tm set-option -g status off >/dev/null
