@@ -16,7 +16,7 @@ run: build
 	@if [ -x $(BUILD)/src/app/tabulon ]; then \
 	  cd examples && ../$(BUILD)/src/app/tabulon EXAMPLE.DAT; \
 	else \
-	  $(BUILD)/src/tools/tabulon-keys; \
+	  $(BUILD)/src/tools/tabulon-keys/tabulon-keys; \
 	fi
 
 test: build
