@@ -60,9 +60,11 @@ void write_all(int fd, const std::string& s) {
     }
 }
 
-// Box drawing and Cyrillic need a UTF-8 locale; the terminal is assumed to speak UTF-8.
+// Box drawing and Cyrillic need a UTF-8 character type; the terminal is assumed to speak
+// UTF-8. Only LC_CTYPE changes: the program's numbers are printed with a decimal point
+// whatever the user's locale says.
 void use_utf8_locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
@@ -303,9 +305,10 @@ void TerminalBackend::read_keys() {
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        // End of input or an error: the terminal is gone, as after a hang-up.
+        // End of input or an error: the terminal is gone, as after a hang-up (and when the
+        // hang-up signal is ignored, the program ends all the same).
         ::raise(SIGHUP);
-        break;
+        std::exit(1);
     }
     if (decoder_.pending() && now_ms() - last_byte_ms_ >= InputDecoder::kEscapeTimeoutMs)
         decoder_.flush(post);
