@@ -62,6 +62,14 @@ struct Generator {
 
 using DifferentialTest = LpTest;
 
+// The literal iteration allocates a matrix per priced column, which the sanitizers make very
+// slow: their pass runs a smaller share of the same sequence of problems.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kProblems = 300;
+#else
+constexpr int kProblems = 2000;
+#endif
+
 TEST_F(DifferentialTest, ProgramAndLiteralIterationWriteTheSameResultsFile) {
     std::string program_path = (dir / "PROGRAM.RES").string();
     std::string literal_path = (dir / "LITERAL.RES").string();
@@ -69,7 +77,7 @@ TEST_F(DifferentialTest, ProgramAndLiteralIterationWriteTheSameResultsFile) {
     Generator gen(20261222);
     int verdicts[4] = {0, 0, 0, 0};
     long long iterations = 0;
-    for (int problem = 0; problem < 2000; ++problem) {
+    for (int problem = 0; problem < kProblems; ++problem) {
         gen.Problem();
         std::int16_t result = MSimplex();
         DosTextFile literal;
@@ -86,10 +94,10 @@ TEST_F(DifferentialTest, ProgramAndLiteralIterationWriteTheSameResultsFile) {
     }
     OutFile = "TABULON.RES";
     // The mix is worth its name: each verdict occurs often.
-    EXPECT_GT(verdicts[int(LiteralVerdict::Optimal)], 300);
-    EXPECT_GT(verdicts[int(LiteralVerdict::Unbounded)], 300);
-    EXPECT_GT(verdicts[int(LiteralVerdict::NoBasis)], 20);
-    EXPECT_GT(iterations, 3000);
+    EXPECT_GT(verdicts[int(LiteralVerdict::Optimal)], kProblems * 15 / 100);
+    EXPECT_GT(verdicts[int(LiteralVerdict::Unbounded)], kProblems * 15 / 100);
+    EXPECT_GT(verdicts[int(LiteralVerdict::NoBasis)], kProblems / 100);
+    EXPECT_GT(iterations, kProblems * 3 / 2);
 }
 
 }  // namespace
