@@ -3,7 +3,11 @@
 // would show in a box goes to standard error as UTF-8; standard output gets the verdict and
 // the last iteration block. It never waits for a key and never touches the terminal.
 // Exit status: 0 optimal, 2 unbounded, 1 any failure.
+// tabulon-solve --mps MODEL (or a name ending in .mps or .mps.gz) solves an MPS model in two
+// phases instead (exit status 3 when it has no feasible point).
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "lp/progress.h"
 #include "lp/results_file.h"
 #include "lp/simplex.h"
+#include "mps_run.h"
 
 namespace {
 
@@ -21,13 +26,27 @@ constexpr int kOptimal = 0;
 constexpr int kFailure = 1;
 constexpr int kUnbounded = 2;
 
+bool EndsWith(const std::string& s, const char* tail) {
+    std::string t(tail);
+    if (s.size() < t.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i])
+            return false;
+    return true;
+}
+
 void Usage(std::FILE* to) {
     std::fputs(
         "usage: tabulon-solve PROBLEM [--output FILE]\n"
+        "       tabulon-solve --mps MODEL [--solution FILE] [--results FILE] [--quiet]\n"
         "Solves the linear programme in the problem file PROBLEM and writes the results file\n"
         "(default TABULON.RES in the current directory). Prints the verdict and the last\n"
         "iteration block; messages go to standard error.\n"
-        "Exit status: 0 optimal, 2 unbounded, 1 failure.\n",
+        "With --mps (or a MODEL named *.mps or *.mps.gz) it reads an MPS model (fixed or free\n"
+        "format, plain or gzip), solves it in two phases and prints the status, the objective,\n"
+        "the iterations of each phase and the time; --solution writes one line per column\n"
+        "(name and value), --results every iteration block.\n"
+        "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 1 failure.\n",
         to);
 }
 
@@ -41,7 +60,37 @@ void PrintUtf8(const std::string& cp866_text) {
 int main(int argc, char** argv) {
     const char* problem = nullptr;
     const char* output = "TABULON.RES";
+    bool mps = false;
+    MpsRunOptions mps_options;
+    // Options that take a file name: --name FILE or --name=FILE.
+    auto value_of = [&](int& i, const char* name, std::string& into) {
+        std::size_t len = std::strlen(name);
+        if (std::strcmp(argv[i], name) == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tabulon-solve: %s needs a file name\n", name);
+                std::exit(kFailure);
+            }
+            into = argv[++i];
+            return true;
+        }
+        if (std::strncmp(argv[i], name, len) == 0 && argv[i][len] == '=') {
+            into = argv[i] + len + 1;
+            return true;
+        }
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
+        if (value_of(i, "--mps", mps_options.model)) {
+            mps = true;
+            continue;
+        }
+        if (value_of(i, "--solution", mps_options.solution) ||
+            value_of(i, "--results", mps_options.results))
+            continue;
+        if (std::strcmp(argv[i], "--quiet") == 0) {
+            mps_options.quiet = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             Usage(stdout);
             return kOptimal;
@@ -65,6 +114,18 @@ int main(int argc, char** argv) {
         } else {
             problem = argv[i];
         }
+    }
+    if (problem && !mps && (EndsWith(problem, ".mps") || EndsWith(problem, ".mps.gz"))) {
+        mps = true;
+        mps_options.model = problem;
+        problem = nullptr;
+    }
+    if (mps) {
+        if (problem) {
+            std::fputs("tabulon-solve: only one problem file\n", stderr);
+            return kFailure;
+        }
+        return RunMps(mps_options);
     }
     if (!problem) {
         Usage(stderr);

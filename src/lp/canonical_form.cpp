@@ -1,0 +1,183 @@
+#include "lp/canonical_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<double> CanonicalForm::ModelValues(const std::vector<double>& y) const {
+    std::vector<double> x(map.size());
+    for (std::size_t j = 0; j < map.size(); ++j) {
+        const Map& c = map[j];
+        double v = c.base;
+        if (c.plus >= 0) v = c.mirror ? v - y[c.plus] : v + y[c.plus];
+        if (c.minus >= 0) v -= y[c.minus];
+        x[j] = v;
+    }
+    return x;
+}
+
+namespace {
+
+struct Row {
+    std::int32_t model_row;  // -1: an upper-bound row
+    char type;               // 'L', 'G', 'E'
+    double rhs;
+    double sign = 1.0;  // the row is multiplied by this to make rhs >= 0
+};
+
+}  // namespace
+
+CanonicalForm MakeCanonical(const LpModel& model) {
+    CanonicalForm cf;
+    cf.sign = model.maximize ? -1.0 : 1.0;
+    const std::int32_t mr = model.rows(), mc = model.cols();
+
+    // Right-hand sides after the bound shifts; columns' structural parts.
+    std::vector<double> rhs = model.rhs;
+    struct Part {
+        std::int32_t model_col;
+        double factor;  // +1 or -1 times the model column
+        double upper;   // finite: an upper-bound row y <= upper
+    };
+    std::vector<Part> parts;
+    cf.map.resize(static_cast<std::size_t>(mc));
+    for (std::int32_t j = 0; j < mc; ++j) {
+        double l = model.lower[j], u = model.upper[j];
+        double c = model.cost[j] * cf.sign;
+        CanonicalForm::Map& mp = cf.map[j];
+        if (l > u) {
+            cf.infeasible =
+                "column " + model.col_names[j] + " has its lower bound above its upper bound";
+            continue;
+        }
+        double shift = 0.0;
+        bool has_shift = false;
+        if (std::isfinite(l) && l == u) {
+            shift = l;
+            has_shift = true;
+            mp.base = l;
+        } else if (std::isfinite(l)) {
+            shift = l;
+            has_shift = l != 0.0;
+            mp.base = l;
+            mp.plus = std::int32_t(parts.size());
+            parts.push_back({j, 1.0, std::isfinite(u) ? u - l : kInfinity});
+        } else if (std::isfinite(u)) {
+            shift = u;
+            has_shift = u != 0.0;
+            mp.base = u;
+            mp.mirror = true;
+            mp.plus = std::int32_t(parts.size());
+            parts.push_back({j, -1.0, kInfinity});
+        } else {
+            mp.plus = std::int32_t(parts.size());
+            parts.push_back({j, 1.0, kInfinity});
+            mp.minus = std::int32_t(parts.size());
+            parts.push_back({j, -1.0, kInfinity});
+        }
+        if (has_shift) {
+            cf.offset += c * shift;
+            for (const LpModel::Entry& e : model.columns[j]) rhs[e.row] -= e.value * shift;
+        }
+    }
+
+    // Canonical rows: each model row (a ranged one as its two sides), then the bound rows.
+    std::vector<Row> rows;
+    std::vector<std::int32_t> first_row(static_cast<std::size_t>(mr), 0);
+    std::vector<std::int32_t> row_count(static_cast<std::size_t>(mr), 0);
+    for (std::int32_t i = 0; i < mr; ++i) {
+        first_row[i] = std::int32_t(rows.size());
+        double r = model.range[i];
+        char t = model.row_type[i];
+        if (std::isnan(r)) {
+            rows.push_back({i, t, rhs[i]});
+        } else {
+            double lo, hi;
+            double a = std::fabs(r);
+            if (t == 'E') {
+                lo = r > 0 ? rhs[i] : rhs[i] - a;
+                hi = r > 0 ? rhs[i] + a : rhs[i];
+            } else if (t == 'L') {
+                lo = rhs[i] - a;
+                hi = rhs[i];
+            } else {
+                lo = rhs[i];
+                hi = rhs[i] + a;
+            }
+            if (lo == hi) {
+                rows.push_back({i, 'E', lo});
+            } else {
+                rows.push_back({i, 'G', lo});
+                rows.push_back({i, 'L', hi});
+            }
+        }
+        row_count[i] = std::int32_t(rows.size()) - first_row[i];
+    }
+    std::vector<std::int32_t> bound_row(parts.size(), -1);
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        if (std::isfinite(parts[p].upper)) {
+            bound_row[p] = std::int32_t(rows.size());
+            rows.push_back({-1, 'L', parts[p].upper});
+        }
+    for (Row& r : rows)
+        if (r.rhs < 0) {
+            r.sign = -1.0;
+            r.rhs = -r.rhs;
+            r.type = r.type == 'L' ? 'G' : r.type == 'G' ? 'L' : 'E';
+        }
+    const std::int32_t m = std::int32_t(rows.size());
+    cf.b.resize(std::size_t(m));
+    for (std::int32_t i = 0; i < m; ++i) cf.b[i] = rows[i].rhs;
+
+    // Columns: structural parts, then slacks and surpluses, then artificials.
+    cf.A.Begin(m);
+    cf.basis.assign(std::size_t(m), -1);
+    std::vector<std::pair<std::int32_t, double>> entries;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        entries.clear();
+        for (const LpModel::Entry& e : model.columns[parts[p].model_col]) {
+            for (std::int32_t k = 0; k < row_count[e.row]; ++k) {
+                std::int32_t r = first_row[e.row] + k;
+                entries.push_back({r, e.value * parts[p].factor * rows[r].sign});
+            }
+        }
+        if (bound_row[p] >= 0) entries.push_back({bound_row[p], rows[bound_row[p]].sign});
+        std::sort(entries.begin(), entries.end());
+        // Entries for the same row (repeated in the file) are added up.
+        std::int32_t col = cf.A.cols;
+        std::int32_t nonzeros = 0, one_row = -1;
+        for (std::size_t k = 0; k < entries.size();) {
+            std::int32_t r = entries[k].first;
+            double v = 0.0;
+            for (; k < entries.size() && entries[k].first == r; ++k) v += entries[k].second;
+            if (v == 0.0) continue;
+            cf.A.Append(r, v);
+            ++nonzeros;
+            if (v == 1.0) one_row = r;
+        }
+        cf.A.EndColumn();
+        cf.cost.push_back(model.cost[parts[p].model_col] * cf.sign * parts[p].factor);
+        cf.artificial.push_back(0);
+        // A structural unit column can start as basic: its value is then b of its row.
+        if (nonzeros == 1 && one_row >= 0 && cf.basis[one_row] < 0) cf.basis[one_row] = col;
+    }
+    for (std::int32_t i = 0; i < m; ++i) {
+        if (rows[i].type == 'E') continue;
+        double v = rows[i].type == 'L' ? 1.0 : -1.0;
+        std::int32_t col = cf.A.cols;
+        cf.A.Append(i, v);
+        cf.A.EndColumn();
+        cf.cost.push_back(0.0);
+        cf.artificial.push_back(0);
+        if (v == 1.0 && cf.basis[i] < 0) cf.basis[i] = col;
+    }
+    for (std::int32_t i = 0; i < m; ++i) {
+        if (cf.basis[i] >= 0) continue;
+        cf.basis[i] = cf.A.cols;
+        cf.A.Append(i, 1.0);
+        cf.A.EndColumn();
+        cf.cost.push_back(0.0);
+        cf.artificial.push_back(1);
+        ++cf.artificials;
+    }
+    return cf;
+}

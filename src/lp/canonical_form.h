@@ -1,0 +1,42 @@
+// A model turned into the canonical form the iteration works on: minimise c.y subject to
+// A y = b, y >= 0, b >= 0, with a unit column for every row. Finite lower bounds are shifted
+// out, fixed columns substituted, free columns split, columns bounded only above mirrored;
+// each finite upper bound becomes a row with a slack, each ranged row its two sides; rows are
+// signed so that b >= 0; L rows get a slack, G rows a surplus, and every row without a +1
+// unit column an artificial one. The map back gives the model's column values and objective.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lp/lp_model.h"
+#include "lp/sparse_columns.h"
+
+struct CanonicalForm {
+    SparseColumns A;
+    std::vector<double> b;
+    std::vector<double> cost;         // the model's costs (negated for a maximisation)
+    std::vector<char> artificial;     // per canonical column
+    std::vector<std::int32_t> basis;  // the unit column of each row
+    std::int32_t artificials = 0;
+    double offset = 0.0;  // objective of the model = sign * (cost . y + offset) + constant
+    double sign = 1.0;    // -1 for a maximisation
+
+    // How each model column is made of canonical columns: x = base + y[plus] - y[minus]
+    // (absent parts are -1), or with mirror: x = base - y[plus].
+    struct Map {
+        double base = 0.0;
+        std::int32_t plus = -1, minus = -1;
+        bool mirror = false;
+    };
+    std::vector<Map> map;
+
+    // Why the model has no feasible point before any iteration (empty when it may have one).
+    std::string infeasible;
+
+    // The model's column values for the canonical point y.
+    std::vector<double> ModelValues(const std::vector<double>& y) const;
+};
+
+CanonicalForm MakeCanonical(const LpModel& model);

@@ -1,0 +1,58 @@
+#include "lp/two_phase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lp/simplex_engine.h"
+
+namespace {
+
+// Phase 1 counts as feasible when the artificials sum to at most this share of the largest
+// right-hand side (at least an absolute 1e-9).
+constexpr double kFeasibilityTolerance = 1e-9;
+
+}  // namespace
+
+TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe) {
+    TwoPhaseResult result;
+    const std::int32_t m = cf.A.rows, n = cf.A.cols;
+    std::vector<std::int32_t> basis = cf.basis;
+    std::vector<double> x = cf.b;
+    SimplexEngine engine(cf.A, basis.data(), x.data());
+    int phase = 1;
+    auto watch = [&](std::int64_t iteration, double objective) {
+        if (observe) observe(phase, iteration, objective, basis.data(), x.data());
+    };
+
+    if (cf.artificials > 0) {
+        std::vector<double> phase1(std::size_t(n), 0.0);
+        for (std::int32_t j = 0; j < n; ++j)
+            if (cf.artificial[j]) phase1[j] = 1.0;
+        engine.SetCosts(phase1.data());
+        engine.Run(watch);
+        result.phase1_iterations = engine.iterations();
+        double w = 0.0, largest = 1.0;
+        for (std::int32_t i = 0; i < m; ++i) {
+            if (cf.artificial[basis[i]]) w += x[i];
+            largest = std::max(largest, std::fabs(cf.b[i]));
+        }
+        result.infeasibility = w;
+        if (!(w <= kFeasibilityTolerance * largest)) {
+            result.status = LpStatus::Infeasible;
+            return result;
+        }
+    }
+    phase = 2;
+    engine.SetExcluded(&cf.artificial);
+    engine.SetHeldAtZero(&cf.artificial);
+    engine.SetCosts(cf.cost.data());
+    SimplexVerdict verdict = engine.Run(watch);
+    result.phase2_iterations = engine.iterations();
+    result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded : LpStatus::Optimal;
+    result.y.assign(std::size_t(n), 0.0);
+    for (std::int32_t i = 0; i < m; ++i) result.y[basis[i]] = x[i];
+    double z = cf.offset;
+    for (std::int32_t j = 0; j < n; ++j) z += cf.cost[j] * result.y[j];
+    result.canonical_objective = z;
+    return result;
+}

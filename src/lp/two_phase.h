@@ -1,0 +1,29 @@
+// Two-phase solution of a canonical form: phase 1 minimises the sum of the artificial columns
+// with the same iteration; a positive optimum (beyond a tolerance relative to the right-hand
+// sides) means no feasible point. Phase 2 goes on from phase 1's basis and eta file with the
+// true costs; artificials never enter again, and one left basic at zero leaves before it
+// could move away from zero.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "lp/canonical_form.h"
+
+enum class LpStatus { Optimal, Unbounded, Infeasible };
+
+struct TwoPhaseResult {
+    LpStatus status = LpStatus::Infeasible;
+    std::int64_t phase1_iterations = 0;
+    std::int64_t phase2_iterations = 0;
+    double infeasibility = 0.0;        // sum of the artificials after phase 1
+    std::vector<double> y;             // the canonical point (all columns)
+    double canonical_objective = 0.0;  // cost . y + offset
+};
+
+// Called at the start of every iteration of either phase.
+using PhaseObserver = std::function<void(int phase, std::int64_t iteration, double objective,
+                                         const std::int32_t* basis, const double* x)>;
+
+TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {});

@@ -1,0 +1,146 @@
+#include "mps_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "host/cp866.h"
+#include "lp/canonical_form.h"
+#include "lp/dos_text_file.h"
+#include "lp/mps_reader.h"
+#include "lp/results_format.h"
+#include "lp/two_phase.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One line on standard error, rewritten a few times a second.
+class ProgressLine {
+  public:
+    explicit ProgressLine(bool on) : on_(on) {}
+    ~ProgressLine() { Clear(); }
+    void Show(int phase, long long iteration, double objective) {
+        if (!on_) return;
+        auto now = Clock::now();
+        if (now - last_ < std::chrono::milliseconds(250)) return;
+        last_ = now;
+        std::fprintf(stderr, "\rphase %d  iteration %lld  objective %.10g   ", phase, iteration,
+                     objective);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void Clear() {
+        if (!shown_) return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        shown_ = false;
+    }
+
+  private:
+    bool on_;
+    bool shown_ = false;
+    Clock::time_point last_{};
+};
+
+void WriteBlock(std::ostream& out, std::string& block, int phase, long long iteration,
+                double objective, std::int32_t rows, const std::int32_t* basis, const double* x) {
+    block.clear();
+    block += "Итерация N"_cp866;
+    AppendInteger(block, iteration);
+    block += phase == 1 ? " (фаза 1)\n"_cp866 : " (фаза 2)\n"_cp866;
+    block += "Значения базисных переменных:\n"_cp866;
+    for (std::int32_t i = 0; i < rows; ++i) {
+        block += 'X';
+        AppendInteger(block, basis[i] + 1LL);
+        block += " = ";
+        AppendGeneral(block, x[i]);
+        block += '\n';
+    }
+    block += "Значение целевой функции: "_cp866;
+    AppendFixed3(block, objective);
+    block += "\n\n";
+    out.write(block.data(), std::streamsize(block.size()));
+}
+
+}  // namespace
+
+int RunMps(const MpsRunOptions& options) {
+    auto started = Clock::now();
+    LpModel model;
+    std::string error;
+    if (!ReadMpsFile(options.model.c_str(), model, error)) {
+        std::fprintf(stderr, "tabulon-solve: %s: %s\n", options.model.c_str(), error.c_str());
+        return 1;
+    }
+    for (const std::string& w : model.warnings)
+        std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", options.model.c_str(), w.c_str());
+    CanonicalForm cf = MakeCanonical(model);
+    std::printf("Model: %s (%d rows, %d columns)\n", model.name.c_str(), model.rows(),
+                model.cols());
+    std::printf("Canonical form: %d rows, %d columns, %d artificial\n", cf.A.rows, cf.A.cols,
+                cf.artificials);
+    if (!cf.infeasible.empty()) {
+        std::printf("Status: infeasible (%s)\n", cf.infeasible.c_str());
+        return 3;
+    }
+
+    DosTextFile results;
+    if (!options.results.empty()) {
+        results.open(options.results.c_str());
+        if (!results) {
+            std::fprintf(stderr, "tabulon-solve: cannot create %s\n", options.results.c_str());
+            return 1;
+        }
+    }
+    ProgressLine progress(!options.quiet && ::isatty(2));
+    std::string block;
+    TwoPhaseResult r = SolveTwoPhase(cf, [&](int phase, std::int64_t iteration, double objective,
+                                             const std::int32_t* basis, const double* x) {
+        progress.Show(phase, iteration, objective);
+        if (results.is_open())
+            WriteBlock(results, block, phase, iteration, objective, cf.A.rows, basis, x);
+    });
+    progress.Clear();
+    double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const char* status = r.status == LpStatus::Optimal     ? "optimal"
+                         : r.status == LpStatus::Unbounded ? "unbounded"
+                                                           : "infeasible";
+    if (results.is_open()) {
+        results << (r.status == LpStatus::Optimal ? "\nДанное решение является оптимальным!\n"_cp866
+                    : r.status == LpStatus::Unbounded ? "\nОптимум неограничен...!\n"_cp866
+                                                      : "\nДопустимых решений нет!\n"_cp866);
+        results.close();
+        if (!results)
+            std::fprintf(stderr, "tabulon-solve: cannot write %s\n", options.results.c_str());
+    }
+    std::printf("Status: %s\n", status);
+    if (r.status == LpStatus::Optimal) {
+        std::vector<double> x = cf.ModelValues(r.y);
+        double objective = model.objective_constant;
+        for (std::int32_t j = 0; j < model.cols(); ++j) objective += model.cost[j] * x[j];
+        std::printf("Objective: %.12g\n", objective);
+        if (!options.solution.empty()) {
+            std::ofstream out(options.solution, std::ios::binary);
+            char value[40];
+            for (std::int32_t j = 0; j < model.cols() && out; ++j) {
+                std::snprintf(value, sizeof value, "%.17g", x[j]);
+                out << model.col_names[j] << ' ' << value << '\n';
+            }
+            if (!out) {
+                std::fprintf(stderr, "tabulon-solve: cannot write %s\n", options.solution.c_str());
+                return 1;
+            }
+        }
+    } else if (r.status == LpStatus::Infeasible) {
+        std::printf("Infeasibility: %.6g\n", r.infeasibility);
+    }
+    std::printf("Iterations: phase 1 %lld, phase 2 %lld\n", (long long)r.phase1_iterations,
+                (long long)r.phase2_iterations);
+    std::printf("Time: %.3f s\n", seconds);
+    return r.status == LpStatus::Optimal ? 0 : r.status == LpStatus::Unbounded ? 2 : 3;
+}
