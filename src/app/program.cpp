@@ -1,0 +1,43 @@
+#include "app/program.h"
+
+#include "app/app_data.h"
+#include "app/main_menu.h"
+#include "app/solve_job.h"
+#include "host/cp866.h"
+#include "vlwm/vlwm.h"
+
+namespace {
+
+// Exactly 80 characters.
+const char* const kTitleLine =
+    "Zun                       ПРОГРАММА TABULON                            Версия 1 "_cp866;
+
+}  // namespace
+
+int RunTabulon(int argc, char** argv) {
+    StartMonitor();
+    SetBackGround(16);
+    cursor(250);
+    static const std::uint8_t HelpColor[3] = {0x30, 0x3E, 0};
+    const std::string help_file = FindHelpFile();
+    SetHelp(help_file.c_str(), "Главное меню"_cp866, HelpColor);
+    HotKey hk(0, kF1, HelpHotKey);
+    {
+        VLWIN wmain(0x02);
+        wmain.Locate(1, 1, T.screenwidth, static_cast<std::uint8_t>(T.screenheight - 1), 1);
+        wmain.FillChar(0xB1);
+        wmain.Border("\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1");
+        wmain.Open(0, 0);
+        PutString(kTitleLine, 1, 1, 80, 0xA0);
+        BL_Color[0] = 0xF4;
+        BL_Color[1] = 0xF0;
+        BL bl("\x01_ _");
+        if (TestArg(argc, argv))
+            GeneralWork();
+        else
+            MainMenu();
+    }
+    cursor(static_cast<std::uint16_t>(-5));
+    FinishMonitor();
+    return 0;
+}
