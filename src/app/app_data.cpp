@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/dos_path.h"
+#include "host/dos_files.h"
 
 std::string DATFile;
 const char* ViewFile = "README.COM";
@@ -28,7 +28,8 @@ std::string own_directory() {
 }  // namespace
 
 std::string FindHelpFile() {
-    if (std::string here = host::dos::resolve_for_open(kHelpFileName); !here.empty() && is_file(here))
+    if (std::string here = host::dos::resolve_for_open(kHelpFileName);
+        !here.empty() && is_file(here))
         return kHelpFileName;
     std::vector<std::string> places{own_directory(), TABULON_DATA_DIR};
     for (const auto& dir : places) {

@@ -35,10 +35,17 @@ void MainMenu() {
     for (;;) {
         if (mmain.Exec() == kMenuEsc) break;
         switch (mmain.Current()) {
-        case 0: GeneralWork(); break;
-        case 1: TheoryReading(); break;
-        case 2: AboutReading(); break;
-        default: return;
+            case 0:
+                GeneralWork();
+                break;
+            case 1:
+                TheoryReading();
+                break;
+            case 2:
+                AboutReading();
+                break;
+            default:
+                return;
         }
     }
 }

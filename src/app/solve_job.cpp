@@ -10,6 +10,7 @@
 #include "host/child_program.h"
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/dos_files.h"
 #include "host/dos_path.h"
 #include "lp/problem_data.h"
 #include "lp/problem_reader.h"

@@ -12,8 +12,8 @@ namespace {
 
 const char* const kViewerHints = " Esc, \x19\x18, PgUp, PgDn, Home, End ";
 
-void ShowInViewer(std::uint8_t interior, std::uint8_t border, std::uint8_t width,
-                  const char* title, const char* file, const char* section) {
+void ShowInViewer(std::uint8_t interior, std::uint8_t border, std::uint8_t width, const char* title,
+                  const char* file, const char* section) {
     VLWIN v(interior);
     v.Locate(T.screenwidth / 2, T.screenheight / 2, width, 18, 5);
     v.Shadow(9, 8);

@@ -36,14 +36,14 @@ HeadlessBackend& HeadlessBackend::key(std::uint8_t scan, std::uint8_t ascii, std
 }
 
 HeadlessBackend& HeadlessBackend::key(const KeyPress& press) {
-    script_.push_back({Step::Keys, scan_events_for(press), {}, 0});
+    add({Step::Keys, scan_events_for(press), {}, 0});
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::scan_bytes(std::initializer_list<std::uint8_t> bytes) {
     Step s{Step::Keys, {}, {}, 0};
     for (auto b : bytes) s.events.push_back({b, false, 0});
-    script_.push_back(std::move(s));
+    add(std::move(s));
     return *this;
 }
 
@@ -56,18 +56,27 @@ HeadlessBackend& HeadlessBackend::type(std::string_view terminal_bytes) {
     };
     for (char c : terminal_bytes) decoder.feed(static_cast<unsigned char>(c), emit);
     decoder.flush(emit);
-    script_.push_back(std::move(s));
+    add(std::move(s));
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::then(std::function<void()> action) {
-    script_.push_back({Step::Action, {}, std::move(action), 0});
+    add({Step::Action, {}, std::move(action), 0});
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::pause(double ms) {
-    script_.push_back({Step::Pause, {}, {}, ms});
+    add({Step::Pause, {}, {}, ms});
     return *this;
+}
+
+void HeadlessBackend::add(Step step) {
+    if (inserting_) {
+        script_.insert(script_.begin() + static_cast<std::ptrdiff_t>(insert_at_++),
+                       std::move(step));
+    } else {
+        script_.push_back(std::move(step));
+    }
 }
 
 void HeadlessBackend::pump_input() {
@@ -87,7 +96,16 @@ void HeadlessBackend::pump_input() {
         } else {
             auto action = std::move(s.action);
             script_.pop_front();
-            action();
+            // Steps the action adds come next, before the rest of the script.
+            inserting_ = true;
+            insert_at_ = 0;
+            try {
+                action();
+            } catch (...) {
+                inserting_ = false;
+                throw;
+            }
+            inserting_ = false;
         }
         idle_ms_ = 0;
     }

@@ -7,7 +7,8 @@
 // action sees the screen as the program left it after those keys. When the program waits for
 // input and the script is spent, the virtual clock runs on; after `idle_limit_ms` of such
 // waiting the backend throws ScriptExhausted, so a test that forgot a key fails instead of
-// hanging.
+// hanging. Steps that an action adds run right after it, before the rest of the script, so
+// an action can steer the program by what it sees on the screen.
 #pragma once
 
 #include <deque>
@@ -77,7 +78,11 @@ class HeadlessBackend : public Backend {
         std::function<void()> action;
         double ms = 0;
     };
+    void add(Step step);
+
     std::deque<Step> script_;
+    bool inserting_ = false;  // an action is running: its steps go right after it
+    std::size_t insert_at_ = 0;
     std::vector<Frame> frames_;
     double now_ = 0;
     double hold_until_ = 0;

@@ -111,8 +111,8 @@ void delay(int ms) {
         deliver_due_ticks();
         double now = m.backend->now_ms();
         if (now >= deadline) break;
+        // Input is taken at the next keyboard poll, not here: a delay is not a wait for keys.
         m.backend->wait_until(m.next_tick_ms < deadline ? m.next_tick_ms : deadline);
-        m.backend->pump_input();
     }
 }
 

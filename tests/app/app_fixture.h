@@ -1,0 +1,74 @@
+// The program on the headless backend, in a fresh working directory that holds the help file
+// and the example problems; drives are read again from that directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_data.h"
+#include "app/program.h"
+#include "host/dos_drives.h"
+#include "host/headless.h"
+#include "support/show.h"
+#include "vlwm/vlwm.h"
+
+struct AppTest : ::testing::Test {
+    std::string old_cwd;
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    std::string dir;
+    host::HeadlessBackend hb;
+
+    AppTest() {
+        char buf[4096];
+        old_cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
+        char tmpl[] = "/tmp/tabulon-app-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        copy(TABULON_TEST_HELP_FILE, "TABULON.HLP");
+        for (const char* name : {"EXAMPLE.DAT", "BADFMT.DAT", "UNBOUND.DAT"})
+            copy(std::string(TABULON_EXAMPLES_DIR) + "/" + name, name);
+        EXPECT_EQ(::chdir(dir.c_str()), 0);
+        host::dos::reset_drives();
+        DATFile.clear();
+    }
+    ~AppTest() override {
+        ::setenv("PATH", old_path.c_str(), 1);
+        EXPECT_EQ(::chdir(old_cwd.c_str()), 0);
+        host::dos::reset_drives();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    void copy(const std::string& from, const std::string& to) {
+        std::system(("cp '" + from + "' '" + dir + "/" + to + "'").c_str());
+    }
+
+    void run(std::vector<std::string> args = {}) {
+        std::vector<char*> argv;
+        static char program[] = "tabulon";
+        argv.push_back(program);
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        RunTabulon(static_cast<int>(argv.size() - 1), argv.data());
+        EXPECT_TRUE(hb.script_done()) << "the program ended before the script did";
+    }
+
+    // Screen rows as UTF-8 without trailing spaces.
+    static std::string row(int r) { return rstrip(host::screen_text(r)); }
+    static std::string cells(int col, int r, int width) { return host::screen_text(col, r, width); }
+    // Whether any row of the screen holds `text`.
+    static bool on_screen(const std::string& text) {
+        for (int r = 1; r <= host::screen_rows(); ++r)
+            if (host::screen_text(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+inline std::string trim(std::string s) {
+    s = rstrip(s);
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+}
