@@ -26,7 +26,9 @@ struct AppTest : ::testing::Test {
     AppTest() {
         char buf[4096];
         old_cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-        char tmpl[] = "/tmp/tabulon-app-XXXXXX";
+        // An 8.3 name: a long one would be listed under an alias whose number depends on what
+        // else /tmp holds, which changes while tests run side by side.
+        char tmpl[] = "/tmp/tbXXXXXX";
         dir = ::mkdtemp(tmpl);
         copy(TABULON_TEST_HELP_FILE, "TABULON.HLP");
         for (const char* name : {"EXAMPLE.DAT", "BADFMT.DAT", "UNBOUND.DAT"})
