@@ -181,3 +181,76 @@ CanonicalForm MakeCanonical(const LpModel& model) {
     }
     return cf;
 }
+
+namespace {
+
+double PowerOfTwoNear(double v) {
+    return std::ldexp(1.0, int(std::lround(std::log2(v))));
+}
+
+}  // namespace
+
+void Scale(CanonicalForm& cf, int passes) {
+    const std::int32_t m = cf.A.rows, n = cf.A.cols;
+    std::vector<double> r(static_cast<std::size_t>(m), 1.0), c(static_cast<std::size_t>(n), 1.0);
+    std::vector<double> lo(static_cast<std::size_t>(m)), hi(static_cast<std::size_t>(m));
+    for (int pass = 0; pass < passes; ++pass) {
+        // Rows: 1 / sqrt(min * max) of the scaled magnitudes.
+        std::fill(lo.begin(), lo.end(), kInfinity);
+        std::fill(hi.begin(), hi.end(), 0.0);
+        for (std::int32_t j = 0; j < n; ++j)
+            for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p) {
+                double a = std::fabs(cf.A.value[p]) * c[j];
+                std::int32_t i = cf.A.row[p];
+                lo[i] = std::min(lo[i], a * r[i]);
+                hi[i] = std::max(hi[i], a * r[i]);
+            }
+        for (std::int32_t i = 0; i < m; ++i)
+            if (hi[i] > 0) r[i] = r[i] / PowerOfTwoNear(std::sqrt(lo[i] * hi[i]));
+        // Columns likewise.
+        for (std::int32_t j = 0; j < n; ++j) {
+            double cl = kInfinity, ch = 0.0;
+            for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p) {
+                double a = std::fabs(cf.A.value[p]) * r[cf.A.row[p]] * c[j];
+                cl = std::min(cl, a);
+                ch = std::max(ch, a);
+            }
+            if (ch > 0) c[j] = c[j] / PowerOfTwoNear(std::sqrt(cl * ch));
+        }
+    }
+    // The starting unit columns stay exactly 1: their factor is the inverse of their row's.
+    for (std::int32_t i = 0; i < m; ++i) c[cf.basis[i]] = 1.0 / r[i];
+    for (std::int32_t j = 0; j < n; ++j)
+        for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p)
+            cf.A.value[p] = cf.A.value[p] * r[cf.A.row[p]] * c[j];
+    for (std::int32_t i = 0; i < m; ++i) cf.b[i] *= r[i];
+    for (std::int32_t j = 0; j < n; ++j) cf.cost[j] *= c[j];
+    cf.row_scale = r;
+    cf.col_scale = c;
+}
+
+std::vector<double> Unscale(const CanonicalForm& cf, const std::vector<double>& scaled_y) {
+    std::vector<double> y = scaled_y;
+    if (cf.col_scale.empty()) return y;
+    for (std::size_t j = 0; j < y.size(); ++j) y[j] *= cf.col_scale[j];
+    return y;
+}
+
+double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y) {
+    const std::int32_t m = cf.A.rows, n = cf.A.cols;
+    std::vector<double> ax(static_cast<std::size_t>(m), 0.0);
+    bool scaled = !cf.row_scale.empty();
+    for (std::int32_t j = 0; j < n; ++j)
+        for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p) {
+            double a = cf.A.value[p];
+            if (scaled) a = a / cf.row_scale[cf.A.row[p]] / cf.col_scale[j];
+            ax[cf.A.row[p]] += a * y[j];
+        }
+    double worst = 0.0, largest = 0.0;
+    for (std::int32_t i = 0; i < m; ++i) {
+        double b = scaled ? cf.b[i] / cf.row_scale[i] : cf.b[i];
+        worst = std::max(worst, std::fabs(ax[i] - b));
+        largest = std::max(largest, std::fabs(b));
+    }
+    return worst / (1.0 + largest);
+}

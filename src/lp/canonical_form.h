@@ -32,6 +32,11 @@ struct CanonicalForm {
     };
     std::vector<Map> map;
 
+    // Scale factors (powers of two) of the rows and columns; all 1 until Scale() runs. The
+    // scaled form holds row_scale[i] * a_ij * col_scale[j], row_scale[i] * b_i and
+    // col_scale[j] * c_j; a scaled point y' means y = col_scale * y'.
+    std::vector<double> row_scale, col_scale;
+
     // Why the model has no feasible point before any iteration (empty when it may have one).
     std::string infeasible;
 
@@ -40,3 +45,12 @@ struct CanonicalForm {
 };
 
 CanonicalForm MakeCanonical(const LpModel& model);
+
+// Geometric-mean scaling of rows and columns, a few passes, every factor rounded to a power
+// of two so that scaling adds no rounding. The unit columns of the starting basis stay
+// exactly 1. Undo with Unscale.
+void Scale(CanonicalForm& cf, int passes = 4);
+// The unscaled canonical point of a scaled one.
+std::vector<double> Unscale(const CanonicalForm& cf, const std::vector<double>& scaled_y);
+// max |A y - b| / (1 + max |b|) in the unscaled form.
+double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y);

@@ -1,5 +1,6 @@
 #include "lp/simplex_engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,13 +106,13 @@ std::int32_t SimplexEngine::Price(bool smallest_index) const {
         }
         double d = costs_[j] - product;
         if (smallest_index) {
-            if (d < kOptimalityThreshold) return j;
+            if (d < optimality_) return j;
         } else if (d < c_min) {
             c_min = d;
             s_min = j;
         }
     }
-    if (smallest_index || c_min >= kOptimalityThreshold) return -1;
+    if (smallest_index || c_min >= optimality_) return -1;
     return s_min;
 }
 
@@ -152,10 +153,10 @@ std::int32_t SimplexEngine::RatioTest(bool smallest_index, double& th_min) const
         double th;
         if (held_ && (*held_)[basis_[i]]) {
             // A basic column held at zero leaves before it could move either way.
-            if (!(std::fabs(AA_[i]) > kPivotTolerance)) continue;
+            if (!(std::fabs(AA_[i]) > pivot_tolerance_)) continue;
             th = 0.0;
         } else {
-            if (!(AA_[i] > kPivotTolerance)) continue;
+            if (!(AA_[i] > pivot_tolerance_)) continue;
             th = x_[i] / AA_[i];
         }
         if (th < th_min ||
@@ -182,6 +183,84 @@ void SimplexEngine::Pivot(std::int32_t r, std::int32_t s, double th_min) {
     etas_.push_back(EtaView{tail_, tail_->Get(r)});
 }
 
+void SimplexEngine::SetRefactoring(std::int32_t every, const double* rhs,
+                                   const std::vector<std::int32_t>* unit_column_of_row) {
+    refactor_every_ = every;
+    rhs_ = rhs;
+    unit_column_of_row_ = unit_column_of_row;
+}
+
+// Rebuilds the eta file from the unit basis: the basic columns are brought in one after the
+// other, the sparsest first, each pivoting on its largest entry among the rows still free;
+// a +1 unit column of a free row needs no eta matrix. The basic values are then B^-1 b.
+void SimplexEngine::Reinvert() {
+    std::vector<std::int32_t> columns(basis_, basis_ + m_);
+    std::vector<std::int32_t> order(static_cast<std::size_t>(m_));
+    for (std::int32_t i = 0; i < m_; ++i) order[i] = i;
+    auto nonzeros = [&](std::int32_t j) { return A_.start[j + 1] - A_.start[j]; };
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        return nonzeros(columns[a]) < nonzeros(columns[b]);
+    });
+    E_.destroy();
+    tail_ = &E_;
+    etas_.clear();
+    std::vector<char> taken(static_cast<std::size_t>(m_), 0);
+    std::vector<std::int32_t> new_basis(static_cast<std::size_t>(m_), -1);
+    std::vector<std::int32_t> pending;
+    // Identity columns first: they keep their row.
+    for (std::int32_t k : order) {
+        std::int32_t j = columns[k];
+        if (nonzeros(j) == 1 && A_.value[A_.start[j]] == 1.0 && !taken[A_.row[A_.start[j]]]) {
+            std::int32_t r = A_.row[A_.start[j]];
+            taken[r] = 1;
+            new_basis[r] = j;
+        } else {
+            pending.push_back(j);
+        }
+    }
+    for (std::int32_t j : pending) {
+        Forward(j);
+        std::int32_t r = -1;
+        double best = 0.0;
+        for (std::int32_t i = 0; i < m_; ++i)
+            if (!taken[i] && std::fabs(AA_[i]) > best) {
+                best = std::fabs(AA_[i]);
+                r = i;
+            }
+        if (r < 0 || best < 1e-11) {
+            ++dropped_;  // dependent on the others: its row takes its unit column back
+            continue;
+        }
+        for (std::int32_t i = 0; i < m_; ++i) EE_[i] = i == r ? 1 / AA_[r] : -AA_[i] / AA_[r];
+        tail_ = tail_->Add(EE_.data(), r);
+        etas_.push_back(EtaView{tail_, tail_->Get(r)});
+        taken[r] = 1;
+        new_basis[r] = j;
+    }
+    for (std::int32_t i = 0; i < m_; ++i)
+        if (new_basis[i] < 0) new_basis[i] = (*unit_column_of_row_)[i];
+    std::fill(basic_.begin(), basic_.end(), 0);
+    for (std::int32_t i = 0; i < m_; ++i) {
+        basis_[i] = new_basis[i];
+        basic_[basis_[i]] = 1;
+    }
+    // x = B^-1 b through the new eta file.
+    for (std::int32_t i = 0; i < m_; ++i) AA_[i] = rhs_[i];
+    for (const EtaView& eta : etas_) {
+        const EMatrix& node = *eta.node;
+        const std::int32_t r = node.Column;
+        const double ar = AA_[r];
+        if (ar != 0.0)
+            ForEachEntry(node, [&](std::int32_t j, double e) {
+                if (j != r) AA_[j] += e * ar;
+            });
+        AA_[r] = eta.diagonal * ar;
+    }
+    for (std::int32_t i = 0; i < m_; ++i) x_[i] = AA_[i];
+    ++reinversions_;
+    pivots_since_rebuild_ = 0;
+}
+
 SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t limit) {
     std::int64_t pivots = 0;
     for (;; ++iteration_) {
@@ -198,6 +277,7 @@ SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t
         if (r < 0) return SimplexVerdict::Unbounded;
         guard_.Pivot(basis_[r], s);
         Pivot(r, s, th_min);
+        if (refactor_every_ > 0 && ++pivots_since_rebuild_ >= refactor_every_) Reinvert();
         if (limit >= 0 && ++pivots >= limit) {
             ++iteration_;
             return SimplexVerdict::Stopped;

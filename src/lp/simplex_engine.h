@@ -34,6 +34,21 @@ class SimplexEngine {
     // transformed column in their row is a pivot candidate with ratio 0 (null: none).
     void SetHeldAtZero(const std::vector<char>* held) { held_ = held; }
 
+    // Thresholds: a reduced cost below `optimality` prices a column in, a transformed entry
+    // above `pivot` may be a pivot (defaults: those of the problem file's method).
+    void SetTolerances(double optimality, double pivot) {
+        optimality_ = optimality;
+        pivot_tolerance_ = pivot;
+    }
+    // Rebuild the eta file after `every` pivots since the last rebuild (0: never), recomputing
+    // the basic values from `rhs`; a row whose basic column turns out dependent on the others
+    // gets unit_column_of_row[row] back.
+    void SetRefactoring(std::int32_t every, const double* rhs,
+                        const std::vector<std::int32_t>* unit_column_of_row);
+    void Reinvert();
+    std::int64_t reinversions() const { return reinversions_; }
+    std::int64_t dropped_columns() const { return dropped_; }
+
     // Iterates until a verdict, or until `limit` pivots have been made (limit >= 0).
     SimplexVerdict Run(const IterationObserver& observe, std::int64_t limit = -1);
 
@@ -62,6 +77,14 @@ class SimplexEngine {
     std::vector<char> basic_;
     CycleGuard guard_;
     std::int64_t iteration_ = 0;
+    double optimality_ = kOptimalityThreshold;
+    double pivot_tolerance_ = kPivotTolerance;
+    std::int32_t refactor_every_ = 0;
+    const double* rhs_ = nullptr;
+    const std::vector<std::int32_t>* unit_column_of_row_ = nullptr;
+    std::int64_t reinversions_ = 0;
+    std::int32_t pivots_since_rebuild_ = 0;
+    std::int64_t dropped_ = 0;
 
     double Objective() const;
     void Backward();

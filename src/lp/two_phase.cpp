@@ -13,12 +13,15 @@ constexpr double kFeasibilityTolerance = 1e-9;
 
 }  // namespace
 
-TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe) {
+TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe,
+                             const TwoPhaseOptions& options) {
     TwoPhaseResult result;
     const std::int32_t m = cf.A.rows, n = cf.A.cols;
     std::vector<std::int32_t> basis = cf.basis;
     std::vector<double> x = cf.b;
     SimplexEngine engine(cf.A, basis.data(), x.data());
+    engine.SetTolerances(options.optimality, options.pivot);
+    engine.SetRefactoring(options.refactor_every, cf.b.data(), &cf.basis);
     int phase = 1;
     auto watch = [&](std::int64_t iteration, double objective) {
         if (observe) observe(phase, iteration, objective, basis.data(), x.data());
@@ -37,6 +40,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
             largest = std::max(largest, std::fabs(cf.b[i]));
         }
         result.infeasibility = w;
+        result.reinversions = engine.reinversions();
         if (!(w <= kFeasibilityTolerance * largest)) {
             result.status = LpStatus::Infeasible;
             return result;
@@ -49,6 +53,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     SimplexVerdict verdict = engine.Run(watch);
     result.phase2_iterations = engine.iterations();
     result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded : LpStatus::Optimal;
+    result.reinversions = engine.reinversions();
     result.y.assign(std::size_t(n), 0.0);
     for (std::int32_t i = 0; i < m; ++i) result.y[basis[i]] = x[i];
     double z = cf.offset;

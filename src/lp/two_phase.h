@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lp/canonical_form.h"
+#include "lp/simplex.h"
 
 enum class LpStatus { Optimal, Unbounded, Infeasible };
 
@@ -20,10 +21,18 @@ struct TwoPhaseResult {
     double infeasibility = 0.0;        // sum of the artificials after phase 1
     std::vector<double> y;             // the canonical point (all columns)
     double canonical_objective = 0.0;  // cost . y + offset
+    std::int64_t reinversions = 0;
 };
 
 // Called at the start of every iteration of either phase.
 using PhaseObserver = std::function<void(int phase, std::int64_t iteration, double objective,
                                          const std::int32_t* basis, const double* x)>;
 
-TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {});
+struct TwoPhaseOptions {
+    std::int32_t refactor_every = 0;  // pivots between rebuilds of the eta file; 0 never
+    double optimality = kOptimalityThreshold;
+    double pivot = kPivotTolerance;
+};
+
+TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
+                             const TwoPhaseOptions& options = {});

@@ -39,13 +39,15 @@ void Usage(std::FILE* to) {
     std::fputs(
         "usage: tabulon-solve PROBLEM [--output FILE]\n"
         "       tabulon-solve --mps MODEL [--solution FILE] [--results FILE] [--quiet]\n"
+        "                     [--refactor K] [--no-scale]\n"
         "Solves the linear programme in the problem file PROBLEM and writes the results file\n"
         "(default TABULON.RES in the current directory). Prints the verdict and the last\n"
         "iteration block; messages go to standard error.\n"
         "With --mps (or a MODEL named *.mps or *.mps.gz) it reads an MPS model (fixed or free\n"
         "format, plain or gzip), solves it in two phases and prints the status, the objective,\n"
         "the iterations of each phase and the time; --solution writes one line per column\n"
-        "(name and value), --results every iteration block.\n"
+        "(name and value), --results every iteration block. The model is scaled (unless\n"
+        "--no-scale) and the eta file rebuilt every K pivots (--refactor, default 100, 0 never).\n"
         "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 1 failure.\n",
         to);
 }
@@ -89,6 +91,21 @@ int main(int argc, char** argv) {
             continue;
         if (std::strcmp(argv[i], "--quiet") == 0) {
             mps_options.quiet = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--no-scale") == 0) {
+            mps_options.scale = false;
+            continue;
+        }
+        std::string refactor;
+        if (value_of(i, "--refactor", refactor)) {
+            char* end = nullptr;
+            long k = std::strtol(refactor.c_str(), &end, 10);
+            if (refactor.empty() || *end != '\0' || k < 0 || k > 1000000) {
+                std::fprintf(stderr, "tabulon-solve: --refactor needs a count from 0 to 1000000\n");
+                return kFailure;
+            }
+            mps_options.refactor = int(k);
             continue;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -19,6 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// On scaled models both thresholds are relative to entries near 1.
+constexpr double kModelOptimality = -1e-9;
+constexpr double kModelPivot = 1e-9;
+
 // One line on standard error, rewritten a few times a second.
 class ProgressLine {
   public:
@@ -80,6 +84,7 @@ int RunMps(const MpsRunOptions& options) {
     for (const std::string& w : model.warnings)
         std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", options.model.c_str(), w.c_str());
     CanonicalForm cf = MakeCanonical(model);
+    if (options.scale) Scale(cf);
     std::printf("Model: %s (%d rows, %d columns)\n", model.name.c_str(), model.rows(),
                 model.cols());
     std::printf("Canonical form: %d rows, %d columns, %d artificial\n", cf.A.rows, cf.A.cols,
@@ -99,12 +104,19 @@ int RunMps(const MpsRunOptions& options) {
     }
     ProgressLine progress(!options.quiet && ::isatty(2));
     std::string block;
-    TwoPhaseResult r = SolveTwoPhase(cf, [&](int phase, std::int64_t iteration, double objective,
-                                             const std::int32_t* basis, const double* x) {
-        progress.Show(phase, iteration, objective);
-        if (results.is_open())
-            WriteBlock(results, block, phase, iteration, objective, cf.A.rows, basis, x);
-    });
+    TwoPhaseOptions solve;
+    solve.refactor_every = options.refactor;
+    solve.optimality = kModelOptimality;
+    solve.pivot = kModelPivot;
+    TwoPhaseResult r = SolveTwoPhase(
+        cf,
+        [&](int phase, std::int64_t iteration, double objective, const std::int32_t* basis,
+            const double* x) {
+            progress.Show(phase, iteration, objective);
+            if (results.is_open())
+                WriteBlock(results, block, phase, iteration, objective, cf.A.rows, basis, x);
+        },
+        solve);
     progress.Clear();
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const char* status = r.status == LpStatus::Optimal     ? "optimal"
@@ -120,10 +132,15 @@ int RunMps(const MpsRunOptions& options) {
     }
     std::printf("Status: %s\n", status);
     if (r.status == LpStatus::Optimal) {
-        std::vector<double> x = cf.ModelValues(r.y);
+        std::vector<double> y = Unscale(cf, r.y);
+        std::vector<double> x = cf.ModelValues(y);
         double objective = model.objective_constant;
         for (std::int32_t j = 0; j < model.cols(); ++j) objective += model.cost[j] * x[j];
         std::printf("Objective: %.12g\n", objective);
+        if (model.objective_constant != 0)
+            std::printf("Objective constant: %.12g\n", model.objective_constant);
+        std::printf("Residual: %.3g (max |A y - b| / (1 + max |b|) of the canonical form)\n",
+                    RelativeResidual(cf, y));
         if (!options.solution.empty()) {
             std::ofstream out(options.solution, std::ios::binary);
             char value[40];
@@ -141,6 +158,8 @@ int RunMps(const MpsRunOptions& options) {
     }
     std::printf("Iterations: phase 1 %lld, phase 2 %lld\n", (long long)r.phase1_iterations,
                 (long long)r.phase2_iterations);
+    if (r.reinversions > 0)
+        std::printf("Rebuilds of the eta file: %lld\n", (long long)r.reinversions);
     std::printf("Time: %.3f s\n", seconds);
     return r.status == LpStatus::Optimal ? 0 : r.status == LpStatus::Unbounded ? 2 : 3;
 }

@@ -10,6 +10,8 @@ struct MpsRunOptions {
     std::string solution;  // empty: none
     std::string results;   // empty: none
     bool quiet = false;
+    bool scale = true;
+    int refactor = 100;  // pivots between rebuilds of the eta file; 0 never
 };
 
 // Exit status: 0 optimal, 2 unbounded, 3 infeasible, 1 failure.
