@@ -34,5 +34,11 @@ struct TwoPhaseOptions {
     double pivot = kPivotTolerance;
 };
 
+// What model files get: entries near 1 after scaling make both thresholds relative, and the
+// eta file is rebuilt every 100 pivots.
+inline TwoPhaseOptions ForScaledModels() {
+    return TwoPhaseOptions{100, -1e-9, 1e-9};
+}
+
 TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
                              const TwoPhaseOptions& options = {});

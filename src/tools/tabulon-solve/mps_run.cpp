@@ -19,10 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// On scaled models both thresholds are relative to entries near 1.
-constexpr double kModelOptimality = -1e-9;
-constexpr double kModelPivot = 1e-9;
-
 // One line on standard error, rewritten a few times a second.
 class ProgressLine {
   public:
@@ -89,6 +85,7 @@ int RunMps(const MpsRunOptions& options) {
                 model.cols());
     std::printf("Canonical form: %d rows, %d columns, %d artificial\n", cf.A.rows, cf.A.cols,
                 cf.artificials);
+    std::fflush(stdout);
     if (!cf.infeasible.empty()) {
         std::printf("Status: infeasible (%s)\n", cf.infeasible.c_str());
         return 3;
@@ -104,10 +101,8 @@ int RunMps(const MpsRunOptions& options) {
     }
     ProgressLine progress(!options.quiet && ::isatty(2));
     std::string block;
-    TwoPhaseOptions solve;
+    TwoPhaseOptions solve = ForScaledModels();
     solve.refactor_every = options.refactor;
-    solve.optimality = kModelOptimality;
-    solve.pivot = kModelPivot;
     TwoPhaseResult r = SolveTwoPhase(
         cf,
         [&](int phase, std::int64_t iteration, double objective, const std::int32_t* basis,

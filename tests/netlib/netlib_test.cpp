@@ -1,0 +1,76 @@
+// The netlib problems solved through the MPS reader, the canonical form and the two phases,
+// each objective compared with optima.tsv to 1e-6 relative. The list holds the problems that
+// solve in seconds; the others are measured by hand (see the notes) and kept out of CI time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "lp/canonical_form.h"
+#include "lp/mps_reader.h"
+#include "lp/two_phase.h"
+
+namespace {
+
+std::string NetlibFolder() {
+    const char* env = std::getenv("TABULON_NETLIB");
+    return env ? env : TABULON_NETLIB_DEFAULT;
+}
+
+// name -> optimum without the objective constant, as the netlib table gives it.
+std::map<std::string, double> Optima(const std::string& folder) {
+    std::map<std::string, double> optima;
+    std::ifstream in(folder + "/optima.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, rows, cols, nonzeros, constant, optimum;
+        std::getline(fields, name, '\t');
+        std::getline(fields, rows, '\t');
+        std::getline(fields, cols, '\t');
+        std::getline(fields, nonzeros, '\t');
+        std::getline(fields, constant, '\t');
+        std::getline(fields, optimum, '\t');
+        optima[name] = std::strtod(optimum.c_str(), nullptr);
+    }
+    return optima;
+}
+
+class Netlib : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Netlib, ObjectiveMatchesTheKnownOptimum) {
+    const std::string folder = NetlibFolder();
+    const std::string path = folder + "/" + GetParam() + ".mps.gz";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+    auto optima = Optima(folder);
+    ASSERT_TRUE(optima.count(GetParam())) << "optima.tsv has no " << GetParam();
+    LpModel model;
+    std::string error;
+    ASSERT_TRUE(ReadMpsFile(path.c_str(), model, error)) << error;
+    CanonicalForm cf = MakeCanonical(model);
+    Scale(cf);
+    TwoPhaseResult r = SolveTwoPhase(cf, {}, ForScaledModels());
+    ASSERT_EQ(r.status, LpStatus::Optimal);
+    std::vector<double> y = Unscale(cf, r.y);
+    std::vector<double> x = cf.ModelValues(y);
+    double objective = 0.0;  // without the constant, as the table
+    for (std::int32_t j = 0; j < model.cols(); ++j) objective += model.cost[j] * x[j];
+    double expected = optima[GetParam()];
+    EXPECT_LE(std::fabs(objective - expected), 1e-6 * std::max(1.0, std::fabs(expected)))
+        << "objective " << objective << ", expected " << expected;
+    EXPECT_LT(RelativeResidual(cf, y), 1e-9);
+}
+
+// The problems that solve within a few seconds each.
+INSTANTIATE_TEST_SUITE_P(Small, Netlib,
+                         ::testing::Values("afiro", "adlittle", "agg", "beaconfd", "blend",
+                                           "boeing2", "bandm", "brandy"));
+
+}  // namespace
