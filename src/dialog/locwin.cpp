@@ -3,6 +3,7 @@
 
 #include "dialog/window.h"
 #include "host/console.h"
+#include "vlwm/window.h"
 
 namespace dialog {
 
@@ -42,27 +43,11 @@ void LocWindow(WinRec* w, int x, int y, int width, int height, int anchor) {
             break;
     }
     // The room the window and its shadow must fit in.
-    int first_col = 1, last_col = sw, first_row = 1, last_row = sh;
-    switch (w->shadow) {
-        case 1:
-            first_col = 2, first_row = 2;
-            break;
-        case 3:
-            last_col = sw - 1, first_row = 2;
-            break;
-        case 7:
-            first_col = 2, last_row = sh - 1;
-            break;
-        case 9:
-            last_col = sw - 1, last_row = sh - 1;
-            break;
-        default:
-            break;
-    }
-    if (left < first_col) left = first_col;
-    if (top < first_row) top = first_row;
-    if (left + width - 1 > last_col) left = last_col - width + 1;
-    if (top + height - 1 > last_row) top = last_row - height + 1;
+    const ShadowRoom room = RoomForShadow(w->shadow, sw, sh);
+    if (left < room.first_col) left = room.first_col;
+    if (top < room.first_row) top = room.first_row;
+    if (left + width - 1 > room.last_col) left = room.last_col - width + 1;
+    if (top + height - 1 > room.last_row) top = room.last_row - height + 1;
     // A window as large as the screen keeps the screen and lets its shadow fall outside.
     left = std::max(left, 1);
     top = std::max(top, 1);

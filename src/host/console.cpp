@@ -145,7 +145,8 @@ void normvideo() {
 void textmode(int mode) {
     auto& s = state();
     if (mode == LASTMODE) mode = s.last_mode;
-    int new_rows = mode == C4350 ? (host::kMaxRows) : 25;
+    // 43 or 50 rows: as many as the screen can show, which the machine was booted with.
+    int new_rows = mode == C4350 ? host::booted_rows() : 25;
     s.last_mode = s.mode;
     s.mode = mode == C4350 ? C4350 : C80;
     host::bios().video_mode = 3;

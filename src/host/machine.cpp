@@ -29,6 +29,7 @@ void boot(Backend& backend, int rows) {
     m = detail::MachineState{};
     m.backend = &backend;
     m.rows = rows;
+    m.booted_rows = rows;
     m.bios.rows_minus_one = static_cast<std::uint8_t>(rows - 1);
     clear_page();
     m.timer_vector = bios_timer_handler;
@@ -53,6 +54,9 @@ Cell* video_page() {
 }
 int screen_rows() {
     return machine().rows;
+}
+int booted_rows() {
+    return machine().booted_rows;
 }
 
 void set_screen_rows(int rows) {

@@ -47,6 +47,8 @@ Backend* backend();
 // The page: kColumns × screen_rows() cells, row-major, changed in place.
 Cell* video_page();
 int screen_rows();
+// The rows the machine was booted with: the most the screen can show.
+int booted_rows();
 // Changes the number of rows (the text-mode switch); the page is cleared.
 void set_screen_rows(int rows);
 

@@ -13,6 +13,7 @@ namespace host::detail {
 struct MachineState {
     Backend* backend = nullptr;
     int rows = 25;
+    int booted_rows = 25;
     std::array<Cell, kColumns * kMaxRows> page{};
     BiosState bios;
 

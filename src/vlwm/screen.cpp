@@ -119,8 +119,11 @@ void Ccputs(std::uint8_t row, const char* text) {
             int d = (window_width - visible) / 2;
             if (d < 0) d = 0;
             // Absolute cells: the row was converted above, the position must not be again.
+            // A line wider than the window runs on past its edge, but never past the page.
             VideoText* dst = cell_at(T.winleft + d, T.wintop + row - 1);
-            for (int i = 0; i < visible; ++i) dst[i] = cells[i];
+            const VideoText* page_end =
+                reinterpret_cast<VideoText*>(host::video_page()) + T.screenwidth * T.screenheight;
+            for (int i = 0; i < visible && dst + i < page_end; ++i) dst[i] = cells[i];
             host::present_soon();
             delete[] cells;
         }

@@ -67,6 +67,27 @@ ShadowStrips strips_of(int shadow, int left, int top, int width, int height) {
 
 }  // namespace
 
+ShadowRoom RoomForShadow(int shadow, int sw, int sh) {
+    ShadowRoom room{1, sw, 1, sh};
+    switch (shadow) {
+        case 1:
+            room.first_col = 2, room.first_row = 2;
+            break;
+        case 3:
+            room.last_col = sw - 1, room.first_row = 2;
+            break;
+        case 7:
+            room.first_col = 2, room.last_row = sh - 1;
+            break;
+        case 9:
+            room.last_col = sw - 1, room.last_row = sh - 1;
+            break;
+        default:
+            break;
+    }
+    return room;
+}
+
 VLWIN::VLWIN(std::uint8_t attr)
     : visual(0),
       attr_win(attr),
@@ -370,27 +391,11 @@ void VLWIN::Locate(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t 
     }
 
     // The room the window may take, leaving space for its shadow.
-    int first_col = 1, last_col = sw, first_row = 1, last_row = sh;
-    switch (shadow) {
-        case 1:
-            first_col = 2, first_row = 2;
-            break;
-        case 3:
-            last_col = sw - 1, first_row = 2;
-            break;
-        case 7:
-            first_col = 2, last_row = sh - 1;
-            break;
-        case 9:
-            last_col = sw - 1, last_row = sh - 1;
-            break;
-        default:
-            break;
-    }
-    x0 = std::max(x0, first_col);
-    y0 = std::max(y0, first_row);
-    if (x0 + nw - 1 > last_col) x0 = last_col - nw + 1;
-    if (y0 + nh - 1 > last_row) y0 = last_row - nh + 1;
+    const ShadowRoom room = RoomForShadow(shadow, sw, sh);
+    x0 = std::max(x0, room.first_col);
+    y0 = std::max(y0, room.first_row);
+    if (x0 + nw - 1 > room.last_col) x0 = room.last_col - nw + 1;
+    if (y0 + nh - 1 > room.last_row) y0 = room.last_row - nh + 1;
     // A window as large as the screen cannot leave room for its shadow: it stays on the
     // screen and the shadow's outer strip is not drawn.
     x0 = std::max(x0, 1);

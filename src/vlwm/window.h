@@ -26,6 +26,13 @@ class PercentModeOff {
     std::uint8_t saved_;
 };
 
+// The columns and rows a window may take so that its shadow, on side `shadow` (1 up-left,
+// 3 up-right, 7 down-left, 9 down-right, others none), stays on a sw × sh screen.
+struct ShadowRoom {
+    int first_col, last_col, first_row, last_row;
+};
+ShadowRoom RoomForShadow(int shadow, int sw, int sh);
+
 class VLWIN {
   public:
     std::uint8_t visual;     // 1 while drawn on the screen

@@ -56,3 +56,17 @@ TEST(Console, TextInfoReportsWindowAndCursor) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Console, TextModeSwitchesBetween25AndTheBootedRows) {
+    host::HeadlessBackend hb(43);
+    console::textmode(console::C80);
+    EXPECT_EQ(host::screen_rows(), 25);
+    console::textmode(console::C4350);
+    EXPECT_EQ(host::screen_rows(), 43);  // the most this screen shows, not 50
+    console::text_info ti;
+    console::gettextinfo(&ti);
+    EXPECT_EQ(ti.currmode, console::C4350);
+    EXPECT_EQ(ti.winbottom, 43);
+}
+}  // namespace

@@ -119,3 +119,12 @@ TEST_F(ScreenTest, PercentModeConvertsPositionsAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ScreenTest, CcputsNeverWritesPastThePage) {
+    console::window(70, 25, 80, 25);
+    std::string wide(40, 'w');
+    Ccputs(1, wide.c_str());  // starts at column 70 of the last row: 11 cells fit
+    EXPECT_EQ(host::screen_text(70, 25, 11), std::string(11, 'w'));
+}
+}  // namespace
