@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The program and its terminal: one smaller than 80x25 gets a clear message (at the start and
+# when it shrinks while the program runs); Ctrl+C ends the program, in the main menu as in the
+# file dialog, with exit status 130 and the terminal's settings as they were before.
+set -u
+tabulon=$1
+examples=$2
+. "$(dirname "$0")/tmux_lib.sh"
+. "$(dirname "$0")/tabulon_lib.sh"
+
+dir=$(make_workdir EXAMPLE.DAT)
+menu_text='Выберите, что вы желаете:'
+
+start_shell 70 20
+tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
+wait_for 'the terminal is 70x20, at least 80x25 is needed$'
+wait_for '^rc=1$'
+
+# Shrinking while the program runs: a message until the terminal is large enough again; then
+# the whole screen is back.
+start_shell
+tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
+wait_text "$menu_text"
+tm resize-window -x 79 -y 25
+wait_text 'This program needs at least 80x25.'
+on_screen "$menu_text" && fail "the menu is drawn on a terminal that is too small"
+tm resize-window -x 80 -y 25
+wait_text "$menu_text"
+wait_text 'Zun                       ПРОГРАММА TABULON'
+wait_text 'Esc - выход'
+on_screen 'needs at least' && fail "the message stayed after the resize"
+tm send-keys Escape
+wait_for '^rc=0$'
+
+# interrupt_in WHAT ARGUMENT TEXT [KEY TEXT]...: starts the program with ARGUMENT, waits for
+# TEXT, presses each KEY and waits for its TEXT, then sends Ctrl+C and checks the shell and the
+# terminal.
+interrupt_in() {
+    local what=$1 argument=$2
+    shift 2
+    start_shell
+    tm send-keys "stty -g >$dir/stty.before; cd $dir && $tabulon $argument; echo rc=\$?" Enter
+    wait_text "$1"
+    shift
+    while [ $# -ge 2 ]; do
+        tm send-keys "$1"
+        wait_text "$2"
+        shift 2
+    done
+    tm send-keys C-c
+    wait_for '^\$ ?$'
+    # The shell drops the rest of a command line after an interrupt: ask for the status anew.
+    tm send-keys "echo rc=\$?; stty -g >$dir/stty.after" Enter
+    wait_for '^rc=130$'
+    screen_text | grep -q '^SHELL-READY$' || fail "$what: the shell's screen did not come back"
+    on_screen '▒' && fail "$what: the program's screen is still there"
+    wait_until "$what: the terminal settings after the program" test -s "$dir/stty.after"
+    cmp -s "$dir/stty.before" "$dir/stty.after" ||
+        fail "$what: the terminal settings differ: $(cat "$dir/stty.before") / $(cat "$dir/stty.after")"
+    # Canonical mode and echo are back: a typed line shows as it is typed.
+    tm send-keys 'echo typed-back'
+    wait_for 'echo typed-back$'
+    tm send-keys Enter
+    wait_for '^typed-back$'
+}
+interrupt_in "main menu" "" "$menu_text"
+interrupt_in "file dialog" "" "$menu_text" Enter "example  dat"
+interrupt_in "results viewer" EXAMPLE.DAT " Результаты вычислений "
+interrupt_in "help window" "" "$menu_text" F1 "Пункты главного меню"
+echo "ok"
