@@ -16,6 +16,13 @@ bool exists(const std::string& host) {
     return !host.empty() && ::stat(host.c_str(), &st) == 0;
 }
 
+// DOS opens no directory as a file; the host would open one for reading and then fail every
+// read, so a viewer or the reader would see an empty "file".
+bool is_directory(const std::string& host) {
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A name only DOS could mean: a drive prefix or a backslash. Such a name is never taken as
 // a literal host name.
 bool dos_only(std::string_view name) {
@@ -57,19 +64,23 @@ std::FILE* fopen(std::string_view name, const char* mode) {
         errno = ENOENT;
         return nullptr;
     }
+    if (is_directory(host)) {
+        errno = EACCES;
+        return nullptr;
+    }
     return std::fopen(host.c_str(), mode);
 }
 
 bool open(std::ifstream& in, std::string_view name, std::ios::openmode mode) {
     std::string host = resolve_for_open(name, false);
-    if (host.empty()) return false;
+    if (host.empty() || is_directory(host)) return false;
     in.open(host, mode);
     return in.is_open();
 }
 
 bool open(std::ofstream& out, std::string_view name, std::ios::openmode mode) {
     std::string host = resolve_for_open(name, true);
-    if (host.empty()) return false;
+    if (host.empty() || is_directory(host)) return false;
     out.open(host, mode);
     return out.is_open();
 }

@@ -64,8 +64,9 @@ TEST_F(SolveJobTest, CommandLineLoadFailureShowsTheReaderMessageThenEnds) {
 }
 
 TEST_F(SolveJobTest, MissingOrSeveralArgumentsShowTheMainMenu) {
+    // A folder cannot be opened as a file either.
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"NO-SUCH.DAT"}, {"EXAMPLE.DAT", "EXAMPLE.DAT"}}) {
+         {std::vector<std::string>{"NO-SUCH.DAT"}, {"EXAMPLE.DAT", "EXAMPLE.DAT"}, {"."}, {dir}}) {
         hb.then([] { EXPECT_TRUE(on_screen("Выберите, что вы желаете:")); });
         hb.key(kEsc, 0x1B);
         run(args);

@@ -123,6 +123,16 @@ tm send-keys Escape
 wait_gone '; two constraints, four variables'
 wait_text 'Выберите файл'
 wait_until "the highlight on the same entry" current_is 'example  dat'
+# F3 on a folder: the viewer cannot open it as a file and says so; the dialog goes on.
+tm send-keys Home
+wait_until "the highlight on \"..\"" current_is '..'
+tm send-keys F3
+# The viewer's message (its "откpывается" is written with a Latin p).
+wait_text 'Не откpывается файл'
+wait_text '║         ..!'
+tm send-keys Enter
+wait_text 'Выберите файл'
+wait_until "the highlight on the same entry" current_is '..'
 tm send-keys Escape
 wait_text "$menu_text"
 tm send-keys Escape

@@ -80,4 +80,12 @@ tm send-keys Enter
 wait_for '^rc=0$'
 screen_text | grep -q '^SHELL-READY$' || fail "the shell's screen did not come back after the message"
 on_screen 'Количество переменных' && fail "the message is still on the screen"
+# A folder named on the command line is no problem file: the main menu, without a message.
+mkdir "$dir/SUBDIR"
+start_shell
+tm send-keys "cd $dir && $tabulon SUBDIR; echo rc=\$?" Enter
+wait_text 'Выберите, что вы желаете:'
+on_screen 'Предупреждение!' && fail "a message for a folder on the command line"
+tm send-keys Escape
+wait_for '^rc=0$'
 echo "ok"

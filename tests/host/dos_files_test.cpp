@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "host/dos_drives.h"
@@ -150,6 +151,22 @@ TEST_F(DosTest, EveryFormOfANameOpensTheSameFile) {
     std::ifstream none;
     EXPECT_FALSE(host::dos::open(none, "D:\\NOSUCH\\A.DAT"));
     EXPECT_FALSE(host::dos::open(none, "Q:\\A.DAT"));
+}
+
+// A directory is no file: every way of opening one fails, as on DOS, in every form of its name.
+TEST_F(DosTest, DirectoriesDoNotOpenAsFiles) {
+    for (std::string name : {std::string("SUB"), std::string("D:\\SUB"), std::string(".."),
+                             std::string("D:\\"), (tree.root / "SUB").string()}) {
+        std::ifstream in;
+        EXPECT_FALSE(host::dos::open(in, name)) << name;
+        std::ofstream out;
+        EXPECT_FALSE(host::dos::open(out, name)) << name;
+        errno = 0;
+        EXPECT_EQ(host::dos::fopen(name, "rb"), nullptr) << name;
+        EXPECT_NE(errno, 0) << name;
+        EXPECT_EQ(host::dos::fopen(name, "w"), nullptr) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(tree.root / "SUB"));
 }
 
 TEST_F(DosTest, NewFilesAreCreatedInTheCurrentDosDirectory) {
