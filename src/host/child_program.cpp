@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "host/backend.h"
@@ -84,8 +85,18 @@ int run_program(const std::string& name, const std::vector<std::string>& args) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return -1;
     if (auto* b = backend()) b->suspend();
+    // While the child runs, Ctrl+C and Ctrl+\ are the child's: the program ignores them, as a
+    // shell does for the command it waits for.
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
     pid_t pid = ::fork();
     if (pid == 0) {
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGQUIT, SIG_DFL);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(name.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -108,6 +119,8 @@ int run_program(const std::string& name, const std::vector<std::string>& args) {
             status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     ::close(report[0]);
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
     if (auto* b = backend()) b->resume();
     return status;
 }

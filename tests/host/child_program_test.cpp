@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -44,4 +45,16 @@ TEST_F(ScriptDir, MissingOrNotExecutableIsNotStarted) {
     EXPECT_EQ(host::find_program(""), "");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(ScriptDir, CtrlCInTheChildDoesNotEndTheProgram) {
+    // The child interrupts the program (as Ctrl+C would reach it too) and exits 3.
+    script("INT.COM", "kill -INT $PPID; exit 3");
+    EXPECT_EQ(host::run_program("INT.COM", {}), 3);
+    // Still here: the signal was ignored while the child ran, and the old action is back.
+    struct sigaction now {};
+    ::sigaction(SIGINT, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_IGN);
+}
 }  // namespace
