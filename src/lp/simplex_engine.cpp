@@ -22,6 +22,16 @@ inline void ForEachEntry(const EMatrix& node, F&& f) {
     }
 }
 
+// Entry j of a node, as Get gives it, by binary search in a sparse node.
+double EntryAt(const EMatrix& node, std::int32_t j) {
+    if (node.fl == 0) return node.Edata.E[j];
+    const E_Ef* first = node.Edata.Eef;
+    const E_Ef* last = first + node.fl;
+    const E_Ef* it =
+        std::lower_bound(first, last, j, [](const E_Ef& e, std::int32_t k) { return e.n < k; });
+    return it != last && it->n == j ? it->En : 0.0;
+}
+
 // A node applied to the column exactly as the plain method does it, every position included.
 void ApplyInFull(const EMatrix& node, std::vector<double>& aa) {
     const std::int32_t m = std::int32_t(aa.size());
@@ -54,6 +64,7 @@ SimplexEngine::SimplexEngine(const SparseColumns& columns, std::int32_t* basis, 
       AA_(std::size_t(m_), 0.0),
       EE_(std::size_t(m_), 0.0),
       basic_(std::size_t(n_), 0),
+      in_negzero_(std::size_t(m_), 0),
       guard_(basis, columns.rows) {
     for (std::int32_t i = 0; i < m_; ++i) basic_[basis_[i]] = 1;
 }
@@ -117,31 +128,65 @@ std::int32_t SimplexEngine::Price(bool smallest_index) const {
 }
 
 // Column s times the eta matrices from the oldest to the newest.
+//
+// For a position j that a node does not store, the plain method computes 0*ar + y, which is y
+// unless y is -0.0 (it becomes +0.0 when the product is +0.0). The positions holding -0.0 are
+// therefore kept in a short list and updated with the node's own entry there, exactly as the
+// plain method does; every other unstored position is left alone. The same argument lets a
+// node with ar = 0 touch only those positions and its own row.
 void SimplexEngine::Forward(std::int32_t s) {
     A_.Scatter(s, AA_.data());
-    std::int32_t negative_zeros = std::int32_t(A_.negzero_start[s + 1] - A_.negzero_start[s]);
+    negzero_.clear();
+    for (std::size_t p = A_.negzero_start[s]; p < A_.negzero_start[s + 1]; ++p) {
+        negzero_.push_back(A_.negzero_row[p]);
+        in_negzero_[A_.negzero_row[p]] = 1;
+    }
     for (const EtaView& eta : etas_) {
         const EMatrix& node = *eta.node;
         const std::int32_t r = node.Column;
         const double ar = AA_[r];
-        if (negative_zeros > 0 || !std::isfinite(ar)) {
+        if (!std::isfinite(ar)) {
             ApplyInFull(node, AA_);
-            negative_zeros = 0;
+            for (std::int32_t j : negzero_) in_negzero_[j] = 0;
+            negzero_.clear();
             for (std::int32_t k = 0; k < m_; ++k)
-                if (IsNegativeZero(AA_[k])) ++negative_zeros;
+                if (IsNegativeZero(AA_[k])) {
+                    negzero_.push_back(k);
+                    in_negzero_[k] = 1;
+                }
             continue;
         }
-        // With a zero ar and no negative zero in the column, every e*ar + y equals y.
+        // The negative zeros first, with the entry the node has there (stored or not).
+        for (std::int32_t j : negzero_)
+            if (j != r) AA_[j] = EntryAt(node, j) * ar + AA_[j];
         if (ar != 0.0) {
             ForEachEntry(node, [&](std::int32_t j, double e) {
-                if (j == r) return;
+                if (j == r || in_negzero_[j]) return;
                 AA_[j] = e * ar + AA_[j];
-                if (IsNegativeZero(AA_[j])) ++negative_zeros;
+                if (IsNegativeZero(AA_[j])) {
+                    negzero_.push_back(j);
+                    in_negzero_[j] = 2;  // new: already updated by this node
+                }
             });
         }
         AA_[r] = eta.diagonal * ar;
-        if (IsNegativeZero(AA_[r])) ++negative_zeros;
+        if (IsNegativeZero(AA_[r]) && !in_negzero_[r]) {
+            negzero_.push_back(r);
+            in_negzero_[r] = 2;
+        }
+        // Keep only the positions that still hold -0.0.
+        std::size_t kept = 0;
+        for (std::int32_t j : negzero_) {
+            if (IsNegativeZero(AA_[j])) {
+                negzero_[kept++] = j;
+                in_negzero_[j] = 1;
+            } else {
+                in_negzero_[j] = 0;
+            }
+        }
+        negzero_.resize(kept);
     }
+    for (std::int32_t j : negzero_) in_negzero_[j] = 0;
 }
 
 // The leaving row: the smallest ratio over the entries above the pivot tolerance (lowest row
@@ -218,19 +263,28 @@ void SimplexEngine::Reinvert() {
             pending.push_back(j);
         }
     }
+    // How many of the columns still to come touch each row: pivoting on rows that few of them
+    // touch keeps the new eta vectors sparse (threshold pivoting: any entry within a factor
+    // 100 of the column's largest free entry may serve).
+    std::vector<std::int32_t> row_count(static_cast<std::size_t>(m_), 0);
+    for (std::int32_t j : pending)
+        for (std::size_t p = A_.start[j]; p < A_.start[j + 1]; ++p) ++row_count[A_.row[p]];
     for (std::int32_t j : pending) {
+        for (std::size_t p = A_.start[j]; p < A_.start[j + 1]; ++p) --row_count[A_.row[p]];
         Forward(j);
-        std::int32_t r = -1;
         double best = 0.0;
         for (std::int32_t i = 0; i < m_; ++i)
-            if (!taken[i] && std::fabs(AA_[i]) > best) {
-                best = std::fabs(AA_[i]);
-                r = i;
-            }
-        if (r < 0 || best < 1e-11) {
+            if (!taken[i]) best = std::max(best, std::fabs(AA_[i]));
+        if (best < 1e-11) {
             ++dropped_;  // dependent on the others: its row takes its unit column back
             continue;
         }
+        std::int32_t r = -1;
+        for (std::int32_t i = 0; i < m_; ++i)
+            if (!taken[i] && std::fabs(AA_[i]) >= 0.01 * best &&
+                (r < 0 || row_count[i] < row_count[r] ||
+                 (row_count[i] == row_count[r] && std::fabs(AA_[i]) > std::fabs(AA_[r]))))
+                r = i;
         for (std::int32_t i = 0; i < m_; ++i) EE_[i] = i == r ? 1 / AA_[r] : -AA_[i] / AA_[r];
         tail_ = tail_->Add(EE_.data(), r);
         etas_.push_back(EtaView{tail_, tail_->Get(r)});

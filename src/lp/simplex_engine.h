@@ -54,6 +54,13 @@ class SimplexEngine {
 
     std::int64_t iterations() const { return iteration_; }
     std::int64_t total_pivots() const { return std::int64_t(etas_.size()); }
+    // Column j of A through the eta file, as the iteration transforms an entering column;
+    // and the eta file itself (for checks against the plain method).
+    const std::vector<double>& TransformColumn(std::int32_t j) {
+        Forward(j);
+        return AA_;
+    }
+    const EMatrix& eta_file() const { return E_; }
     // The simplex multipliers of the last pricing.
     const std::vector<double>& multipliers() const { return Cx_; }
 
@@ -75,6 +82,8 @@ class SimplexEngine {
     std::vector<EtaView> etas_;
     std::vector<double> Cx_, AA_, EE_;
     std::vector<char> basic_;
+    std::vector<std::int32_t> negzero_;  // positions of the transformed column holding -0.0
+    std::vector<char> in_negzero_;
     CycleGuard guard_;
     std::int64_t iteration_ = 0;
     double optimality_ = kOptimalityThreshold;
