@@ -263,9 +263,10 @@ void SimplexEngine::Reinvert() {
             pending.push_back(j);
         }
     }
-    // How many of the columns still to come touch each row: pivoting on rows that few of them
-    // touch keeps the new eta vectors sparse (threshold pivoting: any entry within a factor
-    // 100 of the column's largest free entry may serve).
+    // How many of the columns still to come touch each row: among equally large pivots the
+    // row that fewest of them touch keeps the new eta vectors sparser. (Accepting smaller
+    // pivots for sparsity was tried: on brandy it loses a dependent row's column and phase 1
+    // ends at a false infeasibility.)
     std::vector<std::int32_t> row_count(static_cast<std::size_t>(m_), 0);
     for (std::int32_t j : pending)
         for (std::size_t p = A_.start[j]; p < A_.start[j + 1]; ++p) ++row_count[A_.row[p]];
@@ -281,7 +282,7 @@ void SimplexEngine::Reinvert() {
         }
         std::int32_t r = -1;
         for (std::int32_t i = 0; i < m_; ++i)
-            if (!taken[i] && std::fabs(AA_[i]) >= 0.01 * best &&
+            if (!taken[i] && std::fabs(AA_[i]) >= best &&
                 (r < 0 || row_count[i] < row_count[r] ||
                  (row_count[i] == row_count[r] && std::fabs(AA_[i]) > std::fabs(AA_[r]))))
                 r = i;
