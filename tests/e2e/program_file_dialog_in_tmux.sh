@@ -63,7 +63,8 @@ expect_end() {
     screen_text | grep -q '^SHELL-READY$' || fail "the shell's screen did not come back"
 }
 
-dir=$(make_workdir EXAMPLE.DAT BADFMT.DAT)
+make_workdir EXAMPLE.DAT BADFMT.DAT
+dir=$workdir
 start_shell
 tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
 wait_text "$menu_text"
@@ -140,7 +141,8 @@ expect_end
 
 # F3 without the viewer: a copy of the program in a folder of its own without README.COM,
 # started from the working folder with a search path that does not hold it either.
-bindir=$(make_workdir)
+make_workdir
+bindir=$workdir
 cp "$tabulon" "$(dirname "$tabulon")/TABULON.HLP" "$bindir/"
 [ -e "$dir/README.COM" ] && fail "README.COM in the working folder"
 start_shell

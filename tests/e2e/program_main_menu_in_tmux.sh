@@ -81,7 +81,8 @@ expect_end() {
     on_screen '▒' && fail "the program's screen is still there"
 }
 
-dir=$(make_workdir EXAMPLE.DAT)
+make_workdir EXAMPLE.DAT
+dir=$workdir
 
 # The whole screen, row by row, and its colours.
 start_program

@@ -43,7 +43,8 @@ expected=(
 # The viewer's interior: columns 9-70, rows 4-19 (16 lines of the file at a time).
 expect_page() { expect_rows 4 9 62 "${expected[@]:$1:16}"; }
 
-dir=$(make_workdir EXAMPLE.DAT BADFMT.DAT)
+make_workdir EXAMPLE.DAT BADFMT.DAT
+dir=$workdir
 start_shell
 tm send-keys "cd $dir && $tabulon EXAMPLE.DAT; echo rc=\$?" Enter
 wait_text '╔═══════════════════ Результаты вычислений ════════════════════╗'

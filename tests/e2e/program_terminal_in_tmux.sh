@@ -8,7 +8,8 @@ examples=$2
 . "$(dirname "$0")/tmux_lib.sh"
 . "$(dirname "$0")/tabulon_lib.sh"
 
-dir=$(make_workdir EXAMPLE.DAT)
+make_workdir EXAMPLE.DAT
+dir=$workdir
 menu_text='Выберите, что вы желаете:'
 
 start_shell 70 20

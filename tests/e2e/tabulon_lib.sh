@@ -8,15 +8,15 @@
 : "${tabulon:?program not set}"
 
 # make_workdir NAME...: a fresh folder with an 8.3 name (so the DOS layer shows it without an
-# alias) holding copies of the named example files; removed when the test ends.
+# alias) holding copies of the named example files, left in $workdir; removed when the test
+# ends (not run in a subshell, so that the list of folders to remove keeps it).
 e2e_dirs=()
 trap 'stop_servers; [ ${#e2e_dirs[@]} -eq 0 ] || rm -rf "${e2e_dirs[@]}"' EXIT
 make_workdir() {
-    local dir name
-    dir=$(mktemp -d /tmp/tbXXXXXX) || exit 1
-    e2e_dirs+=("$dir")
-    for name in "$@"; do cp "$examples/$name" "$dir/$name" || exit 1; done
-    echo "$dir"
+    local name
+    workdir=$(mktemp -d /tmp/tbXXXXXX) || exit 1
+    e2e_dirs+=("$workdir")
+    for name in "$@"; do cp "$examples/$name" "$workdir/$name" || exit 1; done
 }
 
 # The folder in DOS form, as the dialog's title shows it: C:\TMP\TBABCDEF.
