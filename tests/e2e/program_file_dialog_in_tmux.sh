@@ -2,7 +2,8 @@
 # The solve item through the file dialog: the dialog opens on the current folder, the chosen
 # example is solved and its results shown; after a load failure the next solve reads the same
 # file again without the dialog; F1 in the dialog shows its help section; F3 shows the file in
-# the outside viewer, or, with the viewer missing, the box that names it and the file.
+# the outside viewer, or, with the viewer missing, the box that names it and the file; after
+# the dialog, F1 shows the general help section.
 set -u
 tabulon=$1
 examples=$2
@@ -79,6 +80,13 @@ expect_rows 4 9 62 "Входные данные:" "Количество пере
 tm send-keys Escape
 wait_text "$menu_text"
 wait_gone ' Результаты вычислений '
+# After the dialog, F1 in the main menu shows the general section "Nothing".
+tm send-keys F1
+wait_text ' Помощь '
+wait_text '║   Подсказка'
+on_screen 'Пункты главного меню' && fail "F1 after the dialog shows the main menu's section"
+tm send-keys Escape
+wait_gone ' Помощь '
 
 # A file that fails to load: its message; the next solve reads the same file again, without
 # the dialog, and reads it from the disk (a corrected file is solved).
