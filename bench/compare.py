@@ -340,6 +340,11 @@ def parse_tabulon(text):
     if mo:
         r["phase1"], r["phase2"] = int(mo.group(1)), int(mo.group(2))
         r["iterations"] = r["phase1"] + r["phase2"]
+    mo = re.search(r"^Residual: (\S+)", text, re.M)
+    if mo:
+        r["residual"] = float(mo.group(1))
+    mo = re.search(r"^Rebuilds of the eta file: (\d+)", text, re.M)
+    r["rebuilds"] = int(mo.group(1)) if mo else 0
     mo = re.search(r"^Time: ([0-9.]+) s", text, re.M)
     if mo:
         r["reported_seconds"] = float(mo.group(1))
@@ -437,12 +442,20 @@ def run(cmd, timeout):
         out, err = p.communicate(timeout=timeout)
         return p.returncode, out, err, time.perf_counter() - started
     except subprocess.TimeoutExpired:
-        try:
-            os.killpg(p.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        _kill_group(p)
         out, err = p.communicate()
         return None, out, err, time.perf_counter() - started
+    finally:
+        if p.poll() is None:  # interrupted: leave no solver running
+            _kill_group(p)
+            p.wait()
+
+
+def _kill_group(p):
+    try:
+        os.killpg(p.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 def ours_supports_mps(solver):
@@ -470,8 +483,8 @@ def scipy_python():
     return None, None
 
 
-def solve_ours(solver, model, timeout):
-    cmd = [solver, "--mps", model, "--quiet"]
+def solve_ours(solver, extra, model, timeout):
+    cmd = [solver, "--mps", model, "--quiet"] + extra
     rc, out, err, wall = run(cmd, timeout)
     if rc is None:
         return {"status": "timeout", "seconds": wall}
@@ -592,14 +605,16 @@ def make_report(problems, results, solvers, commands, args, notes):
     w = out.append
     w("# tabulon-solve against its peers\n")
     w(
-        "Run %s on %s (%s, Python %s); time limit %g s per run; times are wall-clock seconds "
-        "of the whole process (reading included) except HiGHS (the `linprog` call alone).\n"
+        "Run %s on %s (%s, Python %s); time limit %g s per run; fastest of %d run(s); times "
+        "are wall-clock seconds of the whole process (reading included) except HiGHS (the "
+        "`linprog` call alone).\n"
         % (
             time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
             platform.node(),
             platform.machine(),
             platform.python_version(),
             args.time_limit,
+            max(1, args.repeat),
         )
     )
     for n in notes:
@@ -609,15 +624,15 @@ def make_report(problems, results, solvers, commands, args, notes):
     w("## Against GLPK textbook (time per iteration)\n")
     w(
         "| problem | canonical m × n | ours: iter | time s | ms/iter | textbook: iter | time s | "
-        "ms/iter | ratio ms/iter | ratio time | objective error (ours) |"
+        "ms/iter | ratio ms/iter | ratio time | objective error (ours) | residual (ours) |"
     )
-    w("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
+    w("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
     for p in problems:
         r = results[p["name"]]
         o, t = r.get("ours"), r.get("textbook")
         size = "%d × %d" % (o["m"], o["n"]) if o and o.get("m") is not None else "–"
         w(
-            "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |"
+            "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |"
             % (
                 p["name"],
                 size,
@@ -633,6 +648,7 @@ def make_report(problems, results, solvers, commands, args, notes):
                     t.get("seconds") if t and t.get("status") == "optimal" else None,
                 ),
                 fmt_error(r.get("error", {}).get("ours")),
+                fmt_error(o.get("residual")) if o else "–",
             )
         )
     w("")
@@ -676,6 +692,10 @@ def make_report(problems, results, solvers, commands, args, notes):
     )
     w("- ms/iter: time / iterations in milliseconds.")
     w(
+        "- residual: tabulon-solve's own report, max |A y − b| / (1 + max |b|) of the "
+        "canonical form at the optimum."
+    )
+    w(
         "- ratio: ours / peer; below 1 we are faster (per iteration, or in total for the "
         "time ratio)."
     )
@@ -711,6 +731,15 @@ def summary(problems, results, solvers):
             "netlib problems with canonical n <= 10000: %d, solved to 1e-6: %d"
             % (len(small), len(small_ok))
         )
+        residuals = [
+            results[p["name"]]["ours"]["residual"] for p in solved
+            if results[p["name"]]["ours"].get("residual") is not None
+        ]
+        if residuals:
+            lines.append(
+                "residual of A y = b at the optimum: largest %.1e, above 1e-9 on %d of %d"
+                % (max(residuals), sum(1 for x in residuals if x > 1e-9), len(residuals))
+            )
     if "ours" in solvers and "textbook" in solvers:
         both = [
             p for p in problems
@@ -749,6 +778,8 @@ def main(argv=None):
                     help="path of tabulon-solve (default: %(default)s)")
     ap.add_argument("--netlib", default=DEFAULT_NETLIB,
                     help="folder of the netlib *.mps.gz and optima.tsv (default: %(default)s)")
+    ap.add_argument("--ours-args", default="",
+                    help='more options for tabulon-solve, e.g. "--refactor 0"')
     ap.add_argument("--filter", default="",
                     help="regular expression: only problems whose name it finds")
     ap.add_argument("--random", default="200,1000",
@@ -758,6 +789,8 @@ def main(argv=None):
                     help="seed of the random problems (default: %(default)s)")
     ap.add_argument("--time-limit", type=float, default=60.0,
                     help="seconds per run before it is killed and reported as timeout")
+    ap.add_argument("--repeat", type=int, default=1,
+                    help="runs of each solver on each problem; the fastest counts")
     ap.add_argument("--peers", default=",".join(SOLVERS),
                     help="solvers to run, from %s (default: all that are installed)"
                     % ",".join(SOLVERS))
@@ -770,6 +803,8 @@ def main(argv=None):
     if args.highs_worker:
         highs_worker(args.highs_worker)
         return 0
+    # A terminated run stops like an interrupted one, killing the solver it waits for.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     wanted = [s.strip() for s in args.peers.split(",") if s.strip()]
     for s in wanted:
@@ -777,6 +812,7 @@ def main(argv=None):
             ap.error("unknown solver %s" % s)
     notes, solvers, commands = [], [], {}
     solver = os.path.abspath(args.solver)
+    ours_args = shlex.split(args.ours_args)
     if "ours" in wanted:
         if not os.path.exists(solver):
             notes.append("tabulon-solve not found at %s: its columns are empty" % solver)
@@ -784,7 +820,7 @@ def main(argv=None):
             notes.append("%s has no --mps option yet: its columns are empty" % solver)
         else:
             solvers.append("ours")
-            commands["ours"] = "%s --mps MODEL --quiet" % solver
+            commands["ours"] = " ".join([solver, "--mps", "MODEL", "--quiet"] + ours_args)
     glpsol = shutil.which("glpsol")
     for s, options in (("textbook", GLPK_TEXTBOOK), ("default", [])):
         if s not in wanted:
@@ -841,14 +877,19 @@ def main(argv=None):
         r = results[p["name"]] = {}
         for s in solvers:
             print("%-10s %-14s" % (p["name"], LABELS[s]), end=" ", file=sys.stderr, flush=True)
-            if s == "ours":
-                r[s] = solve_ours(solver, model, args.time_limit)
-            elif s == "textbook":
-                r[s] = solve_glpk(GLPK_TEXTBOOK, model, args.time_limit, workdir)
-            elif s == "default":
-                r[s] = solve_glpk([], model, args.time_limit, workdir)
-            else:
-                r[s] = solve_highs(python, model, args.time_limit)
+            for _ in range(max(1, args.repeat)):
+                if s == "ours":
+                    x = solve_ours(solver, ours_args, model, args.time_limit)
+                elif s == "textbook":
+                    x = solve_glpk(GLPK_TEXTBOOK, model, args.time_limit, workdir)
+                elif s == "default":
+                    x = solve_glpk([], model, args.time_limit, workdir)
+                else:
+                    x = solve_highs(python, model, args.time_limit)
+                if s not in r or (x.get("seconds") or math.inf) < (r[s].get("seconds") or math.inf):
+                    r[s] = x
+                if x.get("status") == "timeout":
+                    break
             print("%s %s it %s s" % (r[s].get("status"), r[s].get("iterations"),
                                      fmt_time(r[s].get("seconds"))), file=sys.stderr)
         # The reference optimum and every solver's error against it.
