@@ -146,6 +146,8 @@ def _read_mps(path, fixed):
                 elif section not in ("ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS"):
                     raise MpsError("line %d: unknown section %s" % (lineno, words[0]))
                 continue
+            if section == "COLUMNS" and "'MARKER'" in line.upper():
+                continue  # integrality markers: the LP relaxation is solved
             if fixed:
                 t = _fixed_fields(line)
                 if section in ("COLUMNS", "RHS", "RANGES") and t:
@@ -175,8 +177,6 @@ def _read_mps(path, fixed):
                 else:
                     raise MpsError("line %d: unknown row type %s" % (lineno, t[0]))
             elif section == "COLUMNS":
-                if len(t) >= 3 and t[1].strip("'").upper() == "MARKER":
-                    continue  # integrality markers: the LP relaxation is solved
                 if len(t) not in (3, 5):
                     raise MpsError("line %d: a column line needs 3 or 5 fields" % lineno)
                 name = t[0]
@@ -354,7 +354,7 @@ def parse_tabulon(text):
 _GLPK_STATUS = [
     ("OPTIMAL LP SOLUTION FOUND", "optimal"),
     ("HAS NO PRIMAL FEASIBLE SOLUTION", "infeasible"),
-    ("HAS NO DUAL FEASIBLE SOLUTION", "unbounded"),
+    ("HAS NO DUAL FEASIBLE SOLUTION", "dual infeasible"),
     ("HAS UNBOUNDED", "unbounded"),
     ("TIME LIMIT EXCEEDED", "timeout"),
     ("ITERATION LIMIT EXCEEDED", "iteration limit"),
@@ -372,6 +372,8 @@ def parse_glpsol_log(text):
         if needle in text:
             r["status"] = status
             break
+    if r["status"] and r["iterations"] is None:
+        r["iterations"] = 0  # decided before the simplex ran (preprocessing)
     mo = re.search(r"^Time used:\s*([0-9.]+) secs", text, re.M)
     if mo:
         r["reported_seconds"] = float(mo.group(1))
