@@ -435,7 +435,7 @@ def run(cmd, timeout):
         cmd,
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
-        stdin=subprocess.DEVNULL,
+        stdin=subprocess.PIPE,  # closed at once by communicate: no input
         start_new_session=True,
         universal_newlines=True,
         errors="replace",
@@ -797,6 +797,8 @@ def main(argv=None):
                     help="solvers to run, from %s (default: all that are installed)"
                     % ",".join(SOLVERS))
     ap.add_argument("--output", default="compare.md", help="Markdown file to write")
+    ap.add_argument("--note", action="append", default=[],
+                    help="a line for the table's header (e.g. the commit measured); repeatable")
     ap.add_argument("--json", help="also write the raw results as JSON")
     ap.add_argument("--workdir", help="folder for the models (default: a temporary one)")
     ap.add_argument("--highs-worker", metavar="MODEL", help=argparse.SUPPRESS)
@@ -812,7 +814,7 @@ def main(argv=None):
     for s in wanted:
         if s not in SOLVERS:
             ap.error("unknown solver %s" % s)
-    notes, solvers, commands = [], [], {}
+    notes, solvers, commands = list(args.note), [], {}
     solver = os.path.abspath(args.solver)
     ours_args = shlex.split(args.ours_args)
     if "ours" in wanted:
@@ -880,14 +882,17 @@ def main(argv=None):
         for s in solvers:
             print("%-10s %-14s" % (p["name"], LABELS[s]), end=" ", file=sys.stderr, flush=True)
             for _ in range(max(1, args.repeat)):
-                if s == "ours":
-                    x = solve_ours(solver, ours_args, model, args.time_limit)
-                elif s == "textbook":
-                    x = solve_glpk(GLPK_TEXTBOOK, model, args.time_limit, workdir)
-                elif s == "default":
-                    x = solve_glpk([], model, args.time_limit, workdir)
-                else:
-                    x = solve_highs(python, model, args.time_limit)
+                try:
+                    if s == "ours":
+                        x = solve_ours(solver, ours_args, model, args.time_limit)
+                    elif s == "textbook":
+                        x = solve_glpk(GLPK_TEXTBOOK, model, args.time_limit, workdir)
+                    elif s == "default":
+                        x = solve_glpk([], model, args.time_limit, workdir)
+                    else:
+                        x = solve_highs(python, model, args.time_limit)
+                except OSError as e:
+                    x = {"status": "failed (%s)" % e.strerror}
                 if s not in r or (x.get("seconds") or math.inf) < (r[s].get("seconds") or math.inf):
                     r[s] = x
                 if x.get("status") == "timeout":
@@ -915,17 +920,24 @@ def main(argv=None):
                     r["error"][s] = relative_error(value, reference)
         if not args.workdir:
             os.remove(model)
+        # Written after every problem, so that a long run stopped early keeps what it has.
+        done = [q for q in problems if q["name"] in results]
+        write_report(args, make_report(done, results, solvers, commands, args, notes),
+                     done, results)
     if not args.workdir:
         shutil.rmtree(workdir, ignore_errors=True)
+    if not problems:
+        write_report(args, make_report([], results, solvers, commands, args, notes), [], results)
+    print("wrote %s" % args.output, file=sys.stderr)
+    return 0
 
-    report = make_report(problems, results, solvers, commands, args, notes)
+
+def write_report(args, report, problems, results):
     with open(args.output, "w") as f:
         f.write(report)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"problems": problems, "results": results}, f, indent=1)
-    print("wrote %s" % args.output, file=sys.stderr)
-    return 0
 
 
 if __name__ == "__main__":
