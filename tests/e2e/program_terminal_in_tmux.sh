@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program and its terminal: one smaller than 80x25 gets a clear message (at the start and
 # when it shrinks while the program runs); Ctrl+C ends the program, in the main menu as in the
-# file dialog, with exit status 130 and the terminal's settings as they were before.
+# file dialog, with exit status 130 and the terminal's settings as they were before; in the
+# outside viewer it ends the viewer only.
 set -u
 tabulon=$1
 examples=$2
@@ -10,6 +11,9 @@ examples=$2
 
 make_workdir EXAMPLE.DAT
 dir=$workdir
+# The terminal's settings before and after, kept out of the program's folder.
+make_workdir
+state=$workdir
 menu_text='Выберите, что вы желаете:'
 
 start_shell 70 20
@@ -40,7 +44,8 @@ interrupt_in() {
     local what=$1 argument=$2
     shift 2
     start_shell
-    tm send-keys "stty -g >$dir/stty.before; cd $dir && $tabulon $argument; echo rc=\$?" Enter
+    rm -f "$state"/stty.*
+    tm send-keys "stty -g >$state/stty.before; cd $dir && $tabulon $argument; echo rc=\$?" Enter
     wait_text "$1"
     shift
     while [ $# -ge 2 ]; do
@@ -51,13 +56,13 @@ interrupt_in() {
     tm send-keys C-c
     wait_for '^\$ ?$'
     # The shell drops the rest of a command line after an interrupt: ask for the status anew.
-    tm send-keys "echo rc=\$?; stty -g >$dir/stty.after" Enter
+    tm send-keys "echo rc=\$?; stty -g >$state/stty.after" Enter
     wait_for '^rc=130$'
     screen_text | grep -q '^SHELL-READY$' || fail "$what: the shell's screen did not come back"
     on_screen '▒' && fail "$what: the program's screen is still there"
-    wait_until "$what: the terminal settings after the program" test -s "$dir/stty.after"
-    cmp -s "$dir/stty.before" "$dir/stty.after" ||
-        fail "$what: the terminal settings differ: $(cat "$dir/stty.before") / $(cat "$dir/stty.after")"
+    wait_until "$what: the terminal settings after the program" test -s "$state/stty.after"
+    cmp -s "$state/stty.before" "$state/stty.after" ||
+        fail "$what: the terminal settings differ: $(cat "$state/stty.before") / $(cat "$state/stty.after")"
     # Canonical mode and echo are back: a typed line shows as it is typed.
     tm send-keys 'echo typed-back'
     wait_for 'echo typed-back$'
@@ -68,4 +73,31 @@ interrupt_in "main menu" "" "$menu_text"
 interrupt_in "file dialog" "" "$menu_text" Enter "example  dat"
 interrupt_in "results viewer" EXAMPLE.DAT " Результаты вычислений "
 interrupt_in "help window" "" "$menu_text" F1 "Пункты главного меню"
+# Ctrl+C in the outside viewer ends the viewer alone: the dialog comes back and goes on, and
+# the program later ends normally with the terminal as it was. (A folder of its own: Home and
+# Down then lead to the example, the only file.)
+make_workdir EXAMPLE.DAT
+dir=$workdir
+rm -f "$state"/stty.*
+start_shell
+tm send-keys "stty -g >$state/stty.before; cd $dir && $tabulon; echo rc=\$?; stty -g >$state/stty.after" Enter
+wait_text "$menu_text"
+tm send-keys Enter
+wait_text 'example  dat'
+tm send-keys Home Down
+wait_text 'Выберите файл'
+tm send-keys F3
+wait_text '║; two constraints, four variables'
+tm send-keys C-c
+wait_gone '║; two constraints, four variables'
+wait_text 'Выберите файл'
+wait_text 'example  dat'
+tm send-keys Escape
+wait_text "$menu_text"
+wait_gone 'Выберите файл'
+tm send-keys Escape
+wait_for '^rc=0$'
+wait_until "the terminal settings after the program" test -s "$state/stty.after"
+cmp -s "$state/stty.before" "$state/stty.after" ||
+    fail "after Ctrl+C in the viewer the terminal settings differ"
 echo "ok"
