@@ -318,24 +318,41 @@ void SimplexEngine::Reinvert() {
 
 SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t limit) {
     std::int64_t pivots = 0;
-    for (;; ++iteration_) {
+    // With rebuilds on, a verdict counts only when the eta file was fresh: otherwise the file
+    // is rebuilt, the values recomputed, and the same iteration priced again.
+    bool rechecking = false;
+    bool smallest_index = false;
+    auto check_again = [&] {
+        if (refactor_every_ <= 0 || pivots_since_rebuild_ == 0) return false;
+        Reinvert();
+        rechecking = true;
+        return true;
+    };
+    for (;;) {
         for (std::int32_t i = 0; i < m_; ++i) Cx_[i] = costs_[basis_[i]];
         double objective = Objective();
-        if (observe) observe(iteration_, objective);
-        bool smallest_index = guard_.Visit(iteration_, objective);
+        if (!rechecking) {
+            if (observe) observe(iteration_, objective);
+            smallest_index = guard_.Visit(iteration_, objective);
+        }
         Backward();
         std::int32_t s = Price(smallest_index);
-        if (s < 0) return SimplexVerdict::Optimal;
+        if (s < 0) {
+            if (check_again()) continue;
+            return SimplexVerdict::Optimal;
+        }
         Forward(s);
         double th_min;
         std::int32_t r = RatioTest(smallest_index, th_min);
-        if (r < 0) return SimplexVerdict::Unbounded;
+        if (r < 0) {
+            if (check_again()) continue;
+            return SimplexVerdict::Unbounded;
+        }
+        rechecking = false;
         guard_.Pivot(basis_[r], s);
         Pivot(r, s, th_min);
+        ++iteration_;
         if (refactor_every_ > 0 && ++pivots_since_rebuild_ >= refactor_every_) Reinvert();
-        if (limit >= 0 && ++pivots >= limit) {
-            ++iteration_;
-            return SimplexVerdict::Stopped;
-        }
+        if (limit >= 0 && ++pivots >= limit) return SimplexVerdict::Stopped;
     }
 }
