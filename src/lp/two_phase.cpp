@@ -21,7 +21,9 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     std::vector<double> x = cf.b;
     SimplexEngine engine(cf.A, basis.data(), x.data());
     engine.SetTolerances(options.optimality, options.pivot);
-    engine.SetRefactoring(options.refactor_every, cf.b.data(), &cf.basis);
+    std::int32_t every = options.refactor_every;
+    if (every < 0) every = std::max<std::int32_t>(100, m / 8);
+    engine.SetRefactoring(every, cf.b.data(), &cf.basis);
     int phase = 1;
     auto watch = [&](std::int64_t iteration, double objective) {
         if (observe) observe(phase, iteration, objective, basis.data(), x.data());

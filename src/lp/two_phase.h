@@ -29,7 +29,9 @@ using PhaseObserver = std::function<void(int phase, std::int64_t iteration, doub
                                          const std::int32_t* basis, const double* x)>;
 
 struct TwoPhaseOptions {
-    std::int32_t refactor_every = 0;  // pivots between rebuilds of the eta file; 0 never
+    // Pivots between rebuilds of the eta file; 0 never; -1 chooses by size: a rebuild costs
+    // about m^2, so every max(100, m / 8) pivots.
+    std::int32_t refactor_every = 0;
     double optimality = kOptimalityThreshold;
     double pivot = kPivotTolerance;
 };

@@ -105,6 +105,54 @@ TEST_F(TabulonSolve, WarningsGoToStandardErrorAndTheRunGoesOn) {
               "          они принимаются нулевыми...\n\n");
 }
 
+// A small model: minimise -x - y with x + y <= 4, x <= 3 (bound), y free but y <= 2 by a row.
+const char* const kModel =
+    "NAME SMALL\nROWS\n N COST\n L CAP\n L YCAP\nCOLUMNS\n X COST -1 CAP 1\n"
+    " Y COST -1 CAP 1\n Y YCAP 1\nRHS\n RHS CAP 4 YCAP 2\n RHS COST 10\nBOUNDS\n UP B X 3\n"
+    " FR B Y\nENDATA\n";
+
+TEST_F(TabulonSolve, MpsModelsReportStatusObjectiveAndSolution) {
+    std::ofstream(dir / "small.mps") << kModel;
+    Outcome r = Solve("small.mps --solution sol.txt");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Status: optimal\n"), std::string::npos) << r.out;
+    // -4 from the columns, -10 from the objective row's right-hand side.
+    EXPECT_NE(r.out.find("Objective: -14\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Iterations: phase 1 "), std::string::npos);
+    std::string solution = ReadAll(dir / "sol.txt");
+    EXPECT_EQ(solution.substr(0, 2), "X ");
+    EXPECT_NE(solution.find("\nY "), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(TabulonSolve, MpsExitStatusesAndErrors) {
+    std::ofstream(dir / "unb.mps") << "NAME U\nROWS\n N C\n G R\nCOLUMNS\n X C -1 R 1\n"
+                                      "RHS\n RHS R 1\nENDATA\n";
+    std::ofstream(dir / "inf.mps") << "NAME I\nROWS\n N C\n G R\nCOLUMNS\n X C 1 R 1\n"
+                                      "RHS\n RHS R 5\nBOUNDS\n UP B X 2\nENDATA\n";
+    std::ofstream(dir / "bad.mps") << "NAME B\nROWS\n N C\nCOLUMNS\n X C abc\nENDATA\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"unb.mps --results all.res", 2, "Status: unbounded\n", ""},
+        {"--mps inf.mps", 3, "Status: infeasible", ""},
+        {"bad.mps", 1, "", "tabulon-solve: bad.mps: line 5: 'abc' is not a number\n"},
+        {"--mps missing.mps", 1, "", "tabulon-solve: missing.mps: cannot open missing.mps\n"},
+        {"--mps inf.mps --refactor x", 1, "", "tabulon-solve: --refactor needs a count"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Solve(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args;
+    }
+    // The results file of the unbounded run holds its iteration blocks and verdict.
+    std::string results = ReadAll(dir / "all.res");
+    EXPECT_NE(results.find("\r\n\r\n\x8E\xAF\xE2\xA8\xAC\xE3\xAC"), std::string::npos);
+}
+
 TEST_F(TabulonSolve, HelpPrintsTheUsage) {
     Outcome r = Solve("--help");
     EXPECT_EQ(r.status, 0);

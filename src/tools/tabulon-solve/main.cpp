@@ -47,7 +47,8 @@ void Usage(std::FILE* to) {
         "format, plain or gzip), solves it in two phases and prints the status, the objective,\n"
         "the iterations of each phase and the time; --solution writes one line per column\n"
         "(name and value), --results every iteration block. The model is scaled (unless\n"
-        "--no-scale) and the eta file rebuilt every K pivots (--refactor, default 100, 0 never).\n"
+        "--no-scale) and the eta file rebuilt every K pivots (--refactor; 0 never; by default\n"
+        "K = max(100, rows / 8)).\n"
         "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 1 failure.\n",
         to);
 }

@@ -11,7 +11,7 @@ struct MpsRunOptions {
     std::string results;   // empty: none
     bool quiet = false;
     bool scale = true;
-    int refactor = 100;  // pivots between rebuilds of the eta file; 0 never
+    int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
 };
 
 // Exit status: 0 optimal, 2 unbounded, 3 infeasible, 1 failure.
