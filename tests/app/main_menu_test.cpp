@@ -63,20 +63,20 @@ TEST_F(MainMenuTest, DesktopTitleWindowAndMenu) {
 }
 
 TEST_F(MainMenuTest, TheoryAndAboutComeBackToTheSameItem) {
-    hb.key(kDown, 0, 0, true).key(kEnter, 0x0D);
-    hb.then([] {
-        EXPECT_TRUE(on_screen(" Краткое описание метода "));
-        EXPECT_TRUE(on_screen("ЗАДАЧА"));
-    });
-    hb.key(kEsc, 0x1B);
-    hb.then([] { EXPECT_EQ(current_item(), 1); });
-    hb.key(kDown, 0, 0, true).key(kEnter, 0x0D);
-    hb.then([] {
-        EXPECT_TRUE(on_screen(" О Программе "));
-        EXPECT_TRUE(on_screen("О ПРОГРАММЕ"));
-    });
-    hb.key(kEsc, 0x1B);
-    hb.then([] { EXPECT_EQ(current_item(), 2); });
+    struct Viewer {
+        int item;
+        const char* title;
+        const char* text;
+    } viewers[] = {{1, " Краткое описание метода ", "ЗАДАЧА"}, {2, " О Программе ", "О ПРОГРАММЕ"}};
+    for (const auto& v : viewers) {
+        hb.key(kDown, 0, 0, true).key(kEnter, 0x0D);
+        hb.then([v] {
+            EXPECT_TRUE(on_screen(v.title)) << v.title;
+            EXPECT_TRUE(on_screen(v.text)) << v.title;
+        });
+        hb.key(kEsc, 0x1B);
+        hb.then([v] { EXPECT_EQ(current_item(), v.item); });
+    }
     hb.key(kEsc, 0x1B);
     run();
 }
