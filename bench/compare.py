@@ -485,13 +485,20 @@ def scipy_python():
     return None, None
 
 
+def line_buffered():
+    """stdbuf -oL where there is one: the report's first lines (the canonical size) then reach
+    the pipe before a run that outlives the time limit is killed."""
+    return ["stdbuf", "-oL"] if shutil.which("stdbuf") else []
+
+
 def solve_ours(solver, extra, model, timeout):
-    cmd = [solver, "--mps", model, "--quiet"] + extra
+    cmd = line_buffered() + [solver, "--mps", model, "--quiet"] + extra
     rc, out, err, wall = run(cmd, timeout)
-    if rc is None:
-        return {"status": "timeout", "seconds": wall}
     r = parse_tabulon(out)
     r["seconds"] = wall
+    if rc is None:
+        r["status"] = "timeout"
+        return r
     if r["status"] is None:
         r["status"] = "failed (exit %d%s)" % (rc, ": " + err.strip()[:60] if err.strip() else "")
     return r
@@ -729,10 +736,19 @@ def summary(problems, results, solvers):
             and results[p["name"]]["ours"]["n"] <= 10000
         ]
         small_ok = [p for p in small if p in accurate]
-        lines.append(
-            "netlib problems with canonical n <= 10000: %d, solved to 1e-6: %d"
-            % (len(small), len(small_ok))
+        missed = ", ".join(
+            "%s (%s)" % (p["name"], results[p["name"]]["ours"]["status"])
+            if p not in solved else "%s (error %.1e)" % (p["name"], results[p["name"]]["error"]["ours"])
+            for p in small if p not in small_ok
         )
+        lines.append(
+            "netlib problems with canonical n <= 10000: %d, solved to 1e-6: %d%s"
+            % (len(small), len(small_ok), "; not: " + missed if missed else "")
+        )
+        unknown = [p["name"] for p in problems
+                   if p["kind"] == "netlib" and results[p["name"]].get("ours", {}).get("n") is None]
+        if unknown:
+            lines.append("netlib problems whose canonical size is unknown: " + ", ".join(unknown))
         residuals = [
             results[p["name"]]["ours"]["residual"] for p in solved
             if results[p["name"]]["ours"].get("residual") is not None
@@ -824,7 +840,8 @@ def main(argv=None):
             notes.append("%s has no --mps option yet: its columns are empty" % solver)
         else:
             solvers.append("ours")
-            commands["ours"] = " ".join([solver, "--mps", "MODEL", "--quiet"] + ours_args)
+            commands["ours"] = " ".join(line_buffered() + [solver, "--mps", "MODEL", "--quiet"]
+                                        + ours_args)
     glpsol = shutil.which("glpsol")
     for s, options in (("textbook", GLPK_TEXTBOOK), ("default", [])):
         if s not in wanted:
