@@ -36,7 +36,7 @@ bool DosTextBuf::Put(const char* s, std::size_t len) {
     if (!file_) return false;
     while (len > 0) {
         // Room for the longest step: one byte, or CR LF for a line feed.
-        if (sizeof buffer_ - used_ < 2 && !Drain()) return false;
+        if (sizeof buffer_ - used_ <= 2 && !Drain()) return false;
         const char* lf = static_cast<const char*>(std::memchr(s, '\n', len));
         std::size_t plain = lf ? std::size_t(lf - s) : len;
         std::size_t room = sizeof buffer_ - used_ - 2;

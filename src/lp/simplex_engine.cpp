@@ -210,7 +210,43 @@ std::int32_t SimplexEngine::RatioTest(bool smallest_index, double& th_min) const
             r_min = i;
         }
     }
+    if (harris_ > 0.0 && r_min >= 0 && !smallest_index) return HarrisRow(th_min);
     return r_min;
+}
+
+// Harris's two passes: the largest step that leaves no basic value below -harris_, then,
+// among the rows whose ratio fits within it, the largest pivot. Small pivots picked only
+// because their ratio is a hair smaller make the basis nearly singular.
+std::int32_t SimplexEngine::HarrisRow(double& th_min) const {
+    double bound = kSearchStart;
+    for (std::int32_t i = 0; i < m_; ++i) {
+        if (held_ && (*held_)[basis_[i]]) {
+            if (std::fabs(AA_[i]) > pivot_tolerance_) bound = std::min(bound, 0.0);
+        } else if (AA_[i] > pivot_tolerance_) {
+            bound = std::min(bound, (x_[i] + harris_) / AA_[i]);
+        }
+    }
+    std::int32_t r = -1;
+    double best = 0.0;
+    for (std::int32_t i = 0; i < m_; ++i) {
+        double a;
+        double th;
+        if (held_ && (*held_)[basis_[i]]) {
+            a = std::fabs(AA_[i]);
+            if (!(a > pivot_tolerance_)) continue;
+            th = 0.0;
+        } else {
+            a = AA_[i];
+            if (!(a > pivot_tolerance_)) continue;
+            th = x_[i] / a;
+        }
+        if (th <= bound && a > best) {
+            best = a;
+            r = i;
+        }
+    }
+    th_min = std::max(0.0, (held_ && (*held_)[basis_[r]]) ? 0.0 : x_[r] / AA_[r]);
+    return r;
 }
 
 void SimplexEngine::Pivot(std::int32_t r, std::int32_t s, double th_min) {

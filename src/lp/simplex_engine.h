@@ -36,9 +36,12 @@ class SimplexEngine {
 
     // Thresholds: a reduced cost below `optimality` prices a column in, a transformed entry
     // above `pivot` may be a pivot (defaults: those of the problem file's method).
-    void SetTolerances(double optimality, double pivot) {
+    // `harris` > 0: the ratio test takes the largest pivot among the rows whose ratio is within
+    // what a basic value may go below zero by (0: the plain minimum ratio, lowest row on ties).
+    void SetTolerances(double optimality, double pivot, double harris = 0.0) {
         optimality_ = optimality;
         pivot_tolerance_ = pivot;
+        harris_ = harris;
     }
     // Rebuild the eta file after `every` pivots since the last rebuild (0: never), recomputing
     // the basic values from `rhs`; a row whose basic column turns out dependent on the others
@@ -88,6 +91,7 @@ class SimplexEngine {
     std::int64_t iteration_ = 0;
     double optimality_ = kOptimalityThreshold;
     double pivot_tolerance_ = kPivotTolerance;
+    double harris_ = 0.0;
     std::int32_t refactor_every_ = 0;
     const double* rhs_ = nullptr;
     const std::vector<std::int32_t>* unit_column_of_row_ = nullptr;
@@ -100,5 +104,6 @@ class SimplexEngine {
     std::int32_t Price(bool smallest_index) const;
     void Forward(std::int32_t s);
     std::int32_t RatioTest(bool smallest_index, double& th_min) const;
+    std::int32_t HarrisRow(double& th_min) const;
     void Pivot(std::int32_t r, std::int32_t s, double th_min);
 };

@@ -20,7 +20,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     std::vector<std::int32_t> basis = cf.basis;
     std::vector<double> x = cf.b;
     SimplexEngine engine(cf.A, basis.data(), x.data());
-    engine.SetTolerances(options.optimality, options.pivot);
+    engine.SetTolerances(options.optimality, options.pivot, options.harris);
     std::int32_t every = options.refactor_every;
     if (every < 0) every = std::max<std::int32_t>(100, m / 8);
     engine.SetRefactoring(every, cf.b.data(), &cf.basis);
@@ -43,6 +43,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         }
         result.infeasibility = w;
         result.reinversions = engine.reinversions();
+        result.dropped_columns = engine.dropped_columns();
         if (!(w <= kFeasibilityTolerance * largest)) {
             result.status = LpStatus::Infeasible;
             return result;
@@ -56,6 +57,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     result.phase2_iterations = engine.iterations();
     result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded : LpStatus::Optimal;
     result.reinversions = engine.reinversions();
+    result.dropped_columns = engine.dropped_columns();
     result.y.assign(std::size_t(n), 0.0);
     for (std::int32_t i = 0; i < m; ++i) result.y[basis[i]] = x[i];
     double z = cf.offset;

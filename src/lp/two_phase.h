@@ -22,6 +22,7 @@ struct TwoPhaseResult {
     std::vector<double> y;             // the canonical point (all columns)
     double canonical_objective = 0.0;  // cost . y + offset
     std::int64_t reinversions = 0;
+    std::int64_t dropped_columns = 0;  // basic columns a rebuild found dependent
 };
 
 // Called at the start of every iteration of either phase.
@@ -34,6 +35,7 @@ struct TwoPhaseOptions {
     std::int32_t refactor_every = 0;
     double optimality = kOptimalityThreshold;
     double pivot = kPivotTolerance;
+    double harris = 0.0;  // see SimplexEngine::SetTolerances
 };
 
 // What model files get: entries near 1 after scaling make both thresholds relative, and the

@@ -153,6 +153,9 @@ int RunMps(const MpsRunOptions& options) {
     }
     std::printf("Iterations: phase 1 %lld, phase 2 %lld\n", (long long)r.phase1_iterations,
                 (long long)r.phase2_iterations);
+    if (r.dropped_columns > 0)
+        std::printf("Basic columns found dependent in a rebuild: %lld\n",
+                    (long long)r.dropped_columns);
     if (r.reinversions > 0)
         std::printf("Rebuilds of the eta file: %lld\n", (long long)r.reinversions);
     std::printf("Time: %.3f s\n", seconds);
