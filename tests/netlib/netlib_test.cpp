@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "lp/canonical_form.h"
+#include "lp/model_solver.h"
 #include "lp/mps_reader.h"
 #include "lp/two_phase.h"
 
@@ -54,18 +54,13 @@ TEST_P(Netlib, ObjectiveMatchesTheKnownOptimum) {
     LpModel model;
     std::string error;
     ASSERT_TRUE(ReadMpsFile(path.c_str(), model, error)) << error;
-    CanonicalForm cf = MakeCanonical(model);
-    Scale(cf);
-    TwoPhaseResult r = SolveTwoPhase(cf, {}, ForScaledModels());
-    ASSERT_EQ(r.status, LpStatus::Optimal);
-    std::vector<double> y = Unscale(cf, r.y);
-    std::vector<double> x = cf.ModelValues(y);
-    double objective = 0.0;  // without the constant, as the table
-    for (std::int32_t j = 0; j < model.cols(); ++j) objective += model.cost[j] * x[j];
+    ModelSolution s = SolveModel(model, true, -1);
+    ASSERT_EQ(s.run.status, LpStatus::Optimal);
+    double objective = s.objective - model.objective_constant;  // as the table gives it
     double expected = optima[GetParam()];
     EXPECT_LE(std::fabs(objective - expected), 1e-6 * std::max(1.0, std::fabs(expected)))
         << "objective " << objective << ", expected " << expected;
-    EXPECT_LT(RelativeResidual(cf, y), 1e-9);
+    EXPECT_LT(RelativeResidual(s.cf, s.y), 1e-9);
 }
 
 // The problems that solve within a few seconds each.

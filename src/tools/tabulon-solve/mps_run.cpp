@@ -11,6 +11,7 @@
 #include "host/cp866.h"
 #include "lp/canonical_form.h"
 #include "lp/dos_text_file.h"
+#include "lp/model_solver.h"
 #include "lp/mps_reader.h"
 #include "lp/results_format.h"
 #include "lp/two_phase.h"
@@ -79,16 +80,20 @@ int RunMps(const MpsRunOptions& options) {
     }
     for (const std::string& w : model.warnings)
         std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", options.model.c_str(), w.c_str());
-    CanonicalForm cf = MakeCanonical(model);
-    if (options.scale) Scale(cf);
-    std::printf("Model: %s (%d rows, %d columns)\n", model.name.c_str(), model.rows(),
-                model.cols());
-    std::printf("Canonical form: %d rows, %d columns, %d artificial\n", cf.A.rows, cf.A.cols,
-                cf.artificials);
-    std::fflush(stdout);
-    if (!cf.infeasible.empty()) {
-        std::printf("Status: infeasible (%s)\n", cf.infeasible.c_str());
-        return 3;
+    // The sizes come first, so that a run stopped early still shows them.
+    std::int32_t canonical_rows = 0;
+    {
+        CanonicalForm sizes = MakeCanonical(model);
+        std::printf("Model: %s (%d rows, %d columns)\n", model.name.c_str(), model.rows(),
+                    model.cols());
+        std::printf("Canonical form: %d rows, %d columns, %d artificial\n", sizes.A.rows,
+                    sizes.A.cols, sizes.artificials);
+        std::fflush(stdout);
+        canonical_rows = sizes.A.rows;
+        if (!sizes.infeasible.empty()) {
+            std::printf("Status: infeasible (%s)\n", sizes.infeasible.c_str());
+            return 3;
+        }
     }
 
     DosTextFile results;
@@ -101,18 +106,16 @@ int RunMps(const MpsRunOptions& options) {
     }
     ProgressLine progress(!options.quiet && ::isatty(2));
     std::string block;
-    TwoPhaseOptions solve = ForScaledModels();
-    solve.refactor_every = options.refactor;
-    TwoPhaseResult r = SolveTwoPhase(
-        cf,
-        [&](int phase, std::int64_t iteration, double objective, const std::int32_t* basis,
-            const double* x) {
-            progress.Show(phase, iteration, objective);
-            if (results.is_open())
-                WriteBlock(results, block, phase, iteration, objective, cf.A.rows, basis, x);
-        },
-        solve);
+    ModelSolution solution = SolveModel(model, options.scale, options.refactor,
+                                        [&](int phase, std::int64_t iteration, double objective,
+                                            const std::int32_t* basis, const double* x) {
+                                            progress.Show(phase, iteration, objective);
+                                            if (results.is_open())
+                                                WriteBlock(results, block, phase, iteration,
+                                                           objective, canonical_rows, basis, x);
+                                        });
     progress.Clear();
+    const TwoPhaseResult& r = solution.run;
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const char* status = r.status == LpStatus::Optimal     ? "optimal"
                          : r.status == LpStatus::Unbounded ? "unbounded"
@@ -126,21 +129,20 @@ int RunMps(const MpsRunOptions& options) {
             std::fprintf(stderr, "tabulon-solve: cannot write %s\n", options.results.c_str());
     }
     std::printf("Status: %s\n", status);
+    if (solution.retried_unscaled)
+        std::printf("Scaled run gave up after %lld iterations; solved unscaled\n",
+                    (long long)solution.earlier_iterations);
     if (r.status == LpStatus::Optimal) {
-        std::vector<double> y = Unscale(cf, r.y);
-        std::vector<double> x = cf.ModelValues(y);
-        double objective = model.objective_constant;
-        for (std::int32_t j = 0; j < model.cols(); ++j) objective += model.cost[j] * x[j];
-        std::printf("Objective: %.12g\n", objective);
+        std::printf("Objective: %.12g\n", solution.objective);
         if (model.objective_constant != 0)
             std::printf("Objective constant: %.12g\n", model.objective_constant);
         std::printf("Residual: %.3g (max |A y - b| / (1 + max |b|) of the canonical form)\n",
-                    RelativeResidual(cf, y));
+                    RelativeResidual(solution.cf, solution.y));
         if (!options.solution.empty()) {
             std::ofstream out(options.solution, std::ios::binary);
             char value[40];
             for (std::int32_t j = 0; j < model.cols() && out; ++j) {
-                std::snprintf(value, sizeof value, "%.17g", x[j]);
+                std::snprintf(value, sizeof value, "%.17g", solution.x[j]);
                 out << model.col_names[j] << ' ' << value << '\n';
             }
             if (!out) {
