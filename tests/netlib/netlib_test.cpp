@@ -63,9 +63,17 @@ TEST_P(Netlib, ObjectiveMatchesTheKnownOptimum) {
     EXPECT_LT(RelativeResidual(s.cf, s.y), 1e-9);
 }
 
-// The problems that solve within a few seconds each.
-INSTANTIATE_TEST_SUITE_P(Small, Netlib,
-                         ::testing::Values("afiro", "adlittle", "agg", "beaconfd", "blend",
-                                           "boeing2", "bandm", "brandy"));
+// The problems that solve in well under a second each (about 2 s for all of them); the
+// others take from seconds to minutes and are measured by hand (see the notes).
+INSTANTIATE_TEST_SUITE_P(
+    Quick, Netlib,
+    ::testing::Values("adlittle", "afiro", "agg", "agg2", "agg3", "bandm", "beaconfd", "blend",
+                      "boeing1", "boeing2", "bore3d", "brandy", "capri", "e226", "etamacro",
+                      "fffff800", "finnis", "forplan", "gfrd-pnc", "grow15", "grow22", "grow7",
+                      "israel", "kb2", "lotfi", "recipe", "sc105", "sc205", "sc50a", "sc50b",
+                      "scagr25", "scagr7", "scfxm1", "scfxm2", "scorpion", "scrs8", "sctap1",
+                      "seba", "share1b", "share2b", "shell", "ship04l", "ship04s", "ship08l",
+                      "ship08s", "ship12s", "sierra", "stair", "standata", "standgub", "standmps",
+                      "stocfor1", "vtpbase", "scsd6"));
 
 }  // namespace
