@@ -1,4 +1,5 @@
 // Colour-cycling groups: create, fill and switch the paths the timer tick steps.
+#include <algorithm>
 #include <cstdarg>
 #include <vector>
 
@@ -6,7 +7,18 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+namespace {
+// Every group alive, so that a group's destruction can take itself out of the others' `old`
+// links: activating an older group again links two groups both ways, and without this the
+// last destruction would leave the tick stepping a destroyed group.
+std::vector<ColorGo*>& LiveGroups() {
+    static std::vector<ColorGo*> groups;
+    return groups;
+}
+}  // namespace
+
 ColorGo::ColorGo(std::uint8_t count) : cg(new CG[count]{}), n(count), old(nullptr) {
+    LiveGroups().push_back(this);
     Activate();
 }
 
@@ -14,7 +26,11 @@ ColorGo::~ColorGo() {
     Deactivate();
     for (int i = 0; i < n; ++i) Delete(static_cast<std::int16_t>(i));
     delete[] cg;
+    auto& live = LiveGroups();
+    live.erase(std::find(live.begin(), live.end(), this));
     host::disable();
+    for (ColorGo* g : live)
+        if (g->old == this) g->old = old == g ? nullptr : old;
     ActiveColorGo = old;
     host::enable();
 }

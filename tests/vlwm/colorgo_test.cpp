@@ -71,3 +71,17 @@ TEST_F(ColorGoTest, PercentModeConvertsStartAndMoves) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ColorGoStack, ReactivatingAnOlderGroupLeavesNoDestroyedGroupActive) {
+    host::HeadlessBackend hb;
+    auto* a = new ColorGo(1);
+    auto* b = new ColorGo(1);
+    a->Activate();  // the older group again: a and b now name each other as the one before
+    EXPECT_EQ(ActiveColorGo, a);
+    delete b;
+    EXPECT_EQ(ActiveColorGo, a);
+    delete a;
+    EXPECT_EQ(ActiveColorGo, nullptr);
+}
+}  // namespace
