@@ -13,35 +13,8 @@ void LocWindow(WinRec* w, int x, int y, int width, int height, int anchor) {
     const int sw = ti.screenwidth, sh = ti.screenheight;
     width = std::clamp(width, 3, sw);
     height = std::clamp(height, 3, sh);
-    int left = x, top = y;
-    switch (anchor) {
-        case 2:
-            left = x - width / 2;
-            break;
-        case 3:
-            left = x - width + 1;
-            break;
-        case 4:
-            top = y - height / 2;
-            break;
-        case 5:
-            left = x - width / 2, top = y - height / 2;
-            break;
-        case 6:
-            left = x - width + 1, top = y - height / 2;
-            break;
-        case 7:
-            top = y - height + 1;
-            break;
-        case 8:
-            left = x - width / 2, top = y - height + 1;
-            break;
-        case 9:
-            left = x - width + 1, top = y - height + 1;
-            break;
-        default:
-            break;
-    }
+    const CellPoint corner = TopLeftOfAnchor(anchor, x, y, width, height);
+    int left = corner.x, top = corner.y;
     // The room the window and its shadow must fit in.
     const ShadowRoom room = RoomForShadow(w->shadow, sw, sh);
     if (left < room.first_col) left = room.first_col;

@@ -67,6 +67,18 @@ ShadowStrips strips_of(int shadow, int left, int top, int width, int height) {
 
 }  // namespace
 
+CellPoint TopLeftOfAnchor(int anchor, int x, int y, int w, int h) {
+    // Keypad layout: 1 2 3 along the top, 4 5 6 through the middle, 7 8 9 along the bottom.
+    const int col = (anchor - 1) % 3, row = (anchor - 1) / 3;
+    if (anchor < 1 || anchor > 9) return {x, y};
+    return {col == 0   ? x
+            : col == 1 ? x - w / 2
+                       : x - w + 1,
+            row == 0   ? y
+            : row == 1 ? y - h / 2
+                       : y - h + 1};
+}
+
 ShadowRoom RoomForShadow(int shadow, int sw, int sh) {
     ShadowRoom room{1, sw, 1, sh};
     switch (shadow) {
@@ -359,36 +371,8 @@ void VLWIN::Locate(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t 
         Close();
     }
 
-    int x0, y0;
-    switch (type) {
-        case 2:
-            x0 = x - nw / 2, y0 = y;
-            break;
-        case 3:
-            x0 = x - nw + 1, y0 = y;
-            break;
-        case 4:
-            x0 = x, y0 = y - nh / 2;
-            break;
-        case 5:
-            x0 = x - nw / 2, y0 = y - nh / 2;
-            break;
-        case 6:
-            x0 = x - nw + 1, y0 = y - nh / 2;
-            break;
-        case 7:
-            x0 = x, y0 = y - nh + 1;
-            break;
-        case 8:
-            x0 = x - nw / 2, y0 = y - nh + 1;
-            break;
-        case 9:
-            x0 = x - nw + 1, y0 = y - nh + 1;
-            break;
-        default:
-            x0 = x, y0 = y;
-            break;
-    }
+    const CellPoint corner = TopLeftOfAnchor(type, x, y, nw, nh);
+    int x0 = corner.x, y0 = corner.y;
 
     // The room the window may take, leaving space for its shadow.
     const ShadowRoom room = RoomForShadow(shadow, sw, sh);

@@ -26,6 +26,14 @@ class PercentModeOff {
     std::uint8_t saved_;
 };
 
+struct CellPoint {
+    int x, y;
+};
+// The top-left cell of a w × h window whose point (x, y) is the one `anchor` names as on a
+// numeric keypad (1 top-left, 2 top centre, ..., 5 centre, ..., 9 bottom-right; others: the
+// top-left corner itself).
+CellPoint TopLeftOfAnchor(int anchor, int x, int y, int w, int h);
+
 // The columns and rows a window may take so that its shadow, on side `shadow` (1 up-left,
 // 3 up-right, 7 down-left, 9 down-right, others none), stays on a sw × sh screen.
 struct ShadowRoom {
