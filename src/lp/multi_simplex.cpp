@@ -28,19 +28,7 @@ namespace {
 // One iteration block of the results file, built without heap allocation per number.
 void WriteBlock(std::ostream& out, std::string& block, std::int64_t iteration, double objective) {
     block.clear();
-    block += "Итерация N"_cp866;
-    AppendInteger(block, iteration);
-    block += "\nЗначения базисных переменных:\n"_cp866;
-    for (std::int32_t i = 0; i < m; ++i) {
-        block += 'X';
-        AppendInteger(block, NXBasis[i] + 1LL);
-        block += " = ";
-        AppendGeneral(block, X[i]);
-        block += '\n';
-    }
-    block += "Значение целевой функции: "_cp866;
-    AppendFixed3(block, objective);
-    block += "\n\n";
+    AppendIterationBlock(block, iteration, "", m, NXBasis, X, objective);
     out.write(block.data(), std::streamsize(block.size()));
 }
 

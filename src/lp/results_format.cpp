@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/cp866.h"
+
 // std::to_chars with a precision gives exactly what printf gives for the same conversion
 // ("%.3f", "%.6g") in the C locale, without printf's format parsing.
 
@@ -25,4 +27,23 @@ void AppendInteger(std::string& out, long long value) {
     char text[24];
     auto result = std::to_chars(text, text + sizeof text, value);
     out.append(text, std::size_t(result.ptr - text));
+}
+
+void AppendIterationBlock(std::string& out, long long iteration, const char* heading_tail,
+                          std::int32_t rows, const std::int32_t* basis, const double* x,
+                          double objective) {
+    out += "Итерация N"_cp866;
+    AppendInteger(out, iteration);
+    out += heading_tail;
+    out += "\nЗначения базисных переменных:\n"_cp866;
+    for (std::int32_t i = 0; i < rows; ++i) {
+        out += 'X';
+        AppendInteger(out, basis[i] + 1LL);
+        out += " = ";
+        AppendGeneral(out, x[i]);
+        out += '\n';
+    }
+    out += "Значение целевой функции: "_cp866;
+    AppendFixed3(out, objective);
+    out += "\n\n";
 }

@@ -3,6 +3,7 @@
 // (6 significant digits, general notation).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Appends value as one "%6.3f " field.
@@ -10,3 +11,9 @@ void AppendFixed3(std::string& out, double value);
 // Appends value as the default stream output of a double prints it (%g).
 void AppendGeneral(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
+// Appends one iteration block of the results file: "Итерация N" with the number and
+// `heading_tail`, the basic values "X<column> = <value>" of the `rows` rows, the objective as
+// one "%6.3f " field, and an empty line ("\n" line breaks, CP866).
+void AppendIterationBlock(std::string& out, long long iteration, const char* heading_tail,
+                          std::int32_t rows, const std::int32_t* basis, const double* x,
+                          double objective);

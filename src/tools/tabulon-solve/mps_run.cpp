@@ -51,20 +51,8 @@ class ProgressLine {
 void WriteBlock(std::ostream& out, std::string& block, int phase, long long iteration,
                 double objective, std::int32_t rows, const std::int32_t* basis, const double* x) {
     block.clear();
-    block += "Итерация N"_cp866;
-    AppendInteger(block, iteration);
-    block += phase == 1 ? " (фаза 1)\n"_cp866 : " (фаза 2)\n"_cp866;
-    block += "Значения базисных переменных:\n"_cp866;
-    for (std::int32_t i = 0; i < rows; ++i) {
-        block += 'X';
-        AppendInteger(block, basis[i] + 1LL);
-        block += " = ";
-        AppendGeneral(block, x[i]);
-        block += '\n';
-    }
-    block += "Значение целевой функции: "_cp866;
-    AppendFixed3(block, objective);
-    block += "\n\n";
+    AppendIterationBlock(block, iteration, phase == 1 ? " (фаза 1)"_cp866 : " (фаза 2)"_cp866, rows,
+                         basis, x, objective);
     out.write(block.data(), std::streamsize(block.size()));
 }
 
