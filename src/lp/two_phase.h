@@ -38,10 +38,10 @@ struct TwoPhaseOptions {
     double harris = 0.0;  // see SimplexEngine::SetTolerances
 };
 
-// What model files get: entries near 1 after scaling make both thresholds relative, and the
-// eta file is rebuilt every 100 pivots.
+// What model files get: entries near 1 after scaling make both thresholds relative, the
+// ratio test is Harris's, and the eta file is rebuilt at the size-dependent interval.
 inline TwoPhaseOptions ForScaledModels() {
-    return TwoPhaseOptions{100, -1e-9, 1e-9};
+    return TwoPhaseOptions{-1, -1e-9, 1e-9, 1e-9};
 }
 
 TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
