@@ -38,10 +38,12 @@ struct TwoPhaseOptions {
     double harris = 0.0;  // see SimplexEngine::SetTolerances
 };
 
-// What model files get: entries near 1 after scaling make both thresholds relative, the
-// ratio test is Harris's, and the eta file is rebuilt at the size-dependent interval.
+// What model files get: entries near 1 after scaling make both thresholds relative, and the
+// eta file is rebuilt at the size-dependent interval. (Harris's ratio test with 1e-9 solves
+// the scsd models without the unscaled retry, but gave a wrong optimum on one random model
+// of the scaling test: not used until that is understood.)
 inline TwoPhaseOptions ForScaledModels() {
-    return TwoPhaseOptions{-1, -1e-9, 1e-9, 1e-9};
+    return TwoPhaseOptions{-1, -1e-9, 1e-9, 0.0};
 }
 
 TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
