@@ -34,7 +34,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         for (std::int32_t j = 0; j < n; ++j)
             if (cf.artificial[j]) phase1[j] = 1.0;
         engine.SetCosts(phase1.data());
-        engine.Run(watch);
+        SimplexVerdict phase1_verdict = engine.Run(watch);
         result.phase1_iterations = engine.iterations();
         double w = 0.0, largest = 1.0;
         for (std::int32_t i = 0; i < m; ++i) {
@@ -44,6 +44,10 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         result.infeasibility = w;
         result.reinversions = engine.reinversions();
         result.dropped_columns = engine.dropped_columns();
+        if (phase1_verdict == SimplexVerdict::Unbounded) {
+            result.status = LpStatus::Failed;
+            return result;
+        }
         if (!(w <= kFeasibilityTolerance * largest)) {
             result.status = LpStatus::Infeasible;
             return result;

@@ -12,7 +12,9 @@
 #include "lp/canonical_form.h"
 #include "lp/simplex.h"
 
-enum class LpStatus { Optimal, Unbounded, Infeasible };
+// Failed: phase 1 ended "unbounded", which only rounding can make it (its objective is
+// bounded below by 0): the run gives no verdict on the model.
+enum class LpStatus { Optimal, Unbounded, Infeasible, Failed };
 
 struct TwoPhaseResult {
     LpStatus status = LpStatus::Infeasible;

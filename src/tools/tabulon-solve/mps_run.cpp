@@ -107,11 +107,15 @@ int RunMps(const MpsRunOptions& options) {
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const char* status = r.status == LpStatus::Optimal     ? "optimal"
                          : r.status == LpStatus::Unbounded ? "unbounded"
-                                                           : "infeasible";
+                         : r.status == LpStatus::Failed
+                             ? "failed (phase 1 ended unbounded: numerical trouble)"
+                             : "infeasible";
     if (results.is_open()) {
         results << (r.status == LpStatus::Optimal ? "\nДанное решение является оптимальным!\n"_cp866
                     : r.status == LpStatus::Unbounded ? "\nОптимум неограничен...!\n"_cp866
-                                                      : "\nДопустимых решений нет!\n"_cp866);
+                    : r.status == LpStatus::Failed
+                        ? "\nВычисления прерваны: потеря точности в фазе 1!\n"_cp866
+                        : "\nДопустимых решений нет!\n"_cp866);
         results.close();
         if (!results)
             std::fprintf(stderr, "tabulon-solve: cannot write %s\n", options.results.c_str());
@@ -149,5 +153,6 @@ int RunMps(const MpsRunOptions& options) {
     if (r.reinversions > 0)
         std::printf("Rebuilds of the eta file: %lld\n", (long long)r.reinversions);
     std::printf("Time: %.3f s\n", seconds);
+    if (r.status == LpStatus::Failed) return 1;
     return r.status == LpStatus::Optimal ? 0 : r.status == LpStatus::Unbounded ? 2 : 3;
 }
