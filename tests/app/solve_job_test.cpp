@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "app_fixture.h"
+#include "lp/progress.h"
 
 namespace {
 
@@ -154,6 +155,29 @@ TEST_F(SolveJobTest, DialogHelpAndAMissingViewer) {
     hb.then([] { EXPECT_TRUE(on_screen("Подсказка")); });  // after the dialog: "Nothing"
     hb.key(kEsc, 0x1B).key(kEsc, 0x1B);
     run();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> progress_rows;
+// Shows the number as the program does, then reads the progress window back: 40 × 7 centred,
+// its interior columns 21-58, rows 10-14.
+void RecordingDisplay(std::int64_t iteration) {
+    ShowIterationOnScreen(iteration);
+    EXPECT_EQ(trim(host::screen_text(21, 12, 38)), "Интерация номер:");
+    progress_rows.push_back(trim(host::screen_text(21, 13, 38)));
+}
+
+TEST_F(SolveJobTest, TheProgressWindowShowsEachIterationNumber) {
+    copy(std::string(TABULON_EXAMPLES_DIR) + "/PLAN.DAT", "PLAN.DAT");
+    progress_rows.clear();
+    IterationDisplay previous = SetIterationDisplay(RecordingDisplay);
+    hb.key(kEsc, 0x1B);
+    run({"PLAN.DAT"});
+    SetIterationDisplay(previous);
+    EXPECT_EQ(progress_rows, (std::vector<std::string>{"0", "1", "2"}));
 }
 
 }  // namespace
