@@ -340,6 +340,11 @@ def parse_tabulon(text):
     if mo:
         r["phase1"], r["phase2"] = int(mo.group(1)), int(mo.group(2))
         r["iterations"] = r["phase1"] + r["phase2"]
+    # A scaled run that gave up and was solved again unscaled: its pivots took time too.
+    mo = re.search(r"^Scaled run gave up after (\d+) iterations", text, re.M)
+    r["given_up"] = int(mo.group(1)) if mo else 0
+    if r["iterations"] is not None:
+        r["iterations"] += r["given_up"]
     mo = re.search(r"^Residual: (\S+)", text, re.M)
     if mo:
         r["residual"] = float(mo.group(1))
@@ -696,7 +701,7 @@ def make_report(problems, results, solvers, commands, args, notes):
     w("")
     w("## Columns\n")
     w(
-        "- iter: simplex iterations (ours: phase 1 + phase 2; GLPK: the count of its last "
+        "- iter: simplex iterations (ours: phase 1 + phase 2, plus a scaled run that gave up; GLPK: the count of its last "
         "progress line; HiGHS: `res.nit`)."
     )
     w("- ms/iter: time / iterations in milliseconds.")

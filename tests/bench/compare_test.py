@@ -143,6 +143,17 @@ Rebuilds of the eta file: 7
 Time: 0.096 s
 """
 
+TABULON_RETRIED = """\
+Model: SCSD1 (77 rows, 760 columns)
+Canonical form: 77 rows, 837 columns, 77 artificial
+Status: optimal
+Scaled run gave up after 195877 iterations; solved unscaled
+Objective: 8.66666666667
+Residual: 1.3e-16 (max |A y - b| / (1 + max |b|) of the canonical form)
+Iterations: phase 1 77, phase 2 482
+Time: 11.286 s
+"""
+
 TABULON_INFEASIBLE = """\
 Model: INF (2 rows, 1 columns)
 Canonical form: 2 rows, 4 columns, 1 artificial
@@ -294,6 +305,9 @@ class OutputParsers(unittest.TestCase):
                          (-11.6389290664, 2.34e-14, 7))
         r = compare.parse_tabulon(TABULON_INFEASIBLE)
         self.assertEqual((r["status"], r["objective"], r["iterations"]), ("infeasible", None, 1))
+        # The pivots of a scaled run that gave up count as well.
+        r = compare.parse_tabulon(TABULON_RETRIED)
+        self.assertEqual((r["given_up"], r["iterations"]), (195877, 195877 + 559))
 
     def test_objective_constants_by_convention(self):
         # e226: RHS -7.113 on the objective row, optimum -18.751929066 without the constant.
