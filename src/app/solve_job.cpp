@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/app_data.h"
+#include "app/file_choice.h"
 #include "app/viewers.h"
-#include "dialog/selfile.h"
 #include "host/child_program.h"
 #include "host/console.h"
 #include "host/cp866.h"
@@ -76,7 +76,7 @@ std::int16_t GetDATFile() {
     std::string path = host::dos::current_directory();
     FinishMonitor();
     SetHelp("SelFile - взять файл с данными"_cp866);
-    std::int16_t r = dialog::SelFile(path, mask, View, SelFileHelp);
+    std::int16_t r = SelFile(path, mask, View, SelFileHelp);
     SetHelp("Nothing");
     StartMonitor();
     if (r == 0) return 0;

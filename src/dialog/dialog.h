@@ -2,10 +2,10 @@
 // selection dialog.
 #pragma once
 
-#include "dialog/checkdsk.h"
-#include "dialog/cursor.h"
-#include "dialog/dirlist.h"
+#include "dialog/cursor_state.h"
+#include "dialog/dir_list.h"
+#include "dialog/disk_error_box.h"
+#include "dialog/file_dialog.h"
 #include "dialog/menu.h"
-#include "dialog/selfile.h"
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 #include "dialog/window.h"

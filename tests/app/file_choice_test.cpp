@@ -1,8 +1,8 @@
-#include "dialog/selfile.h"
+#include "app/file_choice.h"
 
 #include <cstring>
 
-#include "dialog_fixture.h"
+#include "dialog/dialog_fixture.h"
 #include "host/dos_files.h"
 #include "host/machine.h"
 

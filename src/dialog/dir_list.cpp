@@ -1,14 +1,20 @@
-// The current directory as the file dialog's list.
+// The current directory as the file dialog's list: loading, order, column layout,
+// the ".." test and changing drive and directory in one step.
+#include "dialog/dir_list.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "dialog/checkdsk.h"
-#include "dialog/dirlist.h"
+#include "dialog/disk_error_box.h"
 #include "host/cp866.h"
+#include "host/dos_drives.h"
 #include "host/dos_find.h"
 #include "host/dos_names.h"
+#include "host/dos_path.h"
 
 namespace dialog {
+
 namespace {
 
 constexpr int kDirMask = 0x37;   // read-only, hidden, system, directory, archive
@@ -101,6 +107,41 @@ int FileSort(const MenuItem* a, const MenuItem* b) {
         if (by_ext != 0) return by_ext;
     }
     return compare(a->text, b->text);
+}
+
+// Is the current directory a subdirectory (has it a ".." entry)?
+int RootDir() {
+    host::dos::ffblk f;
+    for (int r = host::dos::findfirst("*", &f, 0x37); r == 0; r = host::dos::findnext(&f))
+        if (std::strcmp(f.ff_name, "..") == 0) return 2;
+    return 0;
+}
+
+// Slot positions of the file list's columns inside its window.
+void MenuLock_file(MenuRec* menu, const WinRec* win) {
+    const int columns = (win->right - win->left) / 13;
+    const int rows = win->bottom - win->top - 1;
+    if (columns <= 0 || rows <= 0) return;
+    const int slots = std::min<int>(menu->count, columns * rows);
+    for (int s = 0; s < slots; ++s) {
+        menu->items[s].x = static_cast<std::uint8_t>(13 * (s / rows) + 1);
+        menu->items[s].y = static_cast<std::uint16_t>(s % rows + 1);
+    }
+}
+
+// Changing drive and directory in one step.
+int ChangeCurrent(const char* path) {
+    std::string rest = path;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        const auto letter = static_cast<unsigned char>(rest[0]);
+        const int drive = letter > 0x60 ? letter - 'a' : letter - 'A';
+        if (drive < 0) return 1;
+        if (drive >= host::dos::setdisk(drive)) return 1;
+        rest.erase(0, 2);
+    }
+    if (rest.empty()) return 0;  // only the drive was named
+    if (rest.size() > 1 && (rest.back() == '\\' || rest.back() == '/')) rest.pop_back();
+    return host::dos::chdir(rest) == 0 ? 0 : 1;
 }
 
 }  // namespace dialog

@@ -1,4 +1,4 @@
-#include "dialog/dirlist.h"
+#include "dialog/dir_list.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "dialog/cursor.h"
+#include "dialog/cursor_state.h"
 
 #include "dialog_fixture.h"
 #include "host/machine.h"

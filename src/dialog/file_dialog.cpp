@@ -1,15 +1,16 @@
 // The file selection dialog: the browse loop and the executor of the file list.
+#include "dialog/file_dialog.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "dialog/checkdsk.h"
-#include "dialog/cursor.h"
-#include "dialog/dirlist.h"
-#include "dialog/selfile.h"
-#include "dialog/warning.h"
+#include "dialog/cursor_state.h"
+#include "dialog/dir_list.h"
+#include "dialog/disk_error_box.h"
+#include "dialog/message_box.h"
 #include "host/console.h"
 #include "host/cp866.h"
 #include "host/dos_drives.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 #include "host/console.h"
 #include "host/interrupts.h"
 

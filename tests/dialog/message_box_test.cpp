@@ -1,4 +1,4 @@
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 
 #include <cstring>
 

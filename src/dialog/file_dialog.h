@@ -20,12 +20,6 @@ using FileCallback = std::uint8_t (*)(char* entry);
 extern WinRec wtf;  // the file window
 extern WinRec wdf;  // the drive window
 
-// The program's entry into the dialog. `path`: in, the directory to start in (empty: the
-// current one); out, the chosen file: its bare name when it lies in the directory that was
-// current, else that directory, a backslash and the name. `mask`: in, the pattern; out, the
-// chosen name. `view` is bound to F3, `help` to F1. 1 chosen, 0 cancelled.
-std::int16_t SelFile(std::string& path, std::string& mask, FileCallback view, FileCallback help);
-
 // The dialog itself. `key` starts the pairs of a key number 1..10 and a callback, ended by
 // the key number 0. 0 chosen, -1 cancelled; `path` is the directory shown last, `mask` the
 // chosen name ("..." chooses a directory).

@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "dialog/cursor.h"
+#include "dialog/cursor_state.h"
 #include "dialog/menu.h"
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 #include "dialog/window.h"
 #include "host/console.h"
 

@@ -1,12 +1,12 @@
 // The dialog layer's message box.
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
 
-#include "dialog/cursor.h"
+#include "dialog/cursor_state.h"
 #include "dialog/window.h"
 #include "host/console.h"
 #include "host/cp866.h"

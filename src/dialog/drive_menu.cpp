@@ -1,8 +1,8 @@
 // The drive menu.
 #include <cstring>
 
-#include "dialog/cursor.h"
-#include "dialog/dirlist.h"
+#include "dialog/cursor_state.h"
+#include "dialog/dir_list.h"
 #include "host/dos_drives.h"
 
 namespace dialog {

@@ -1,4 +1,4 @@
-#include "dialog/checkdsk.h"
+#include "dialog/disk_error_box.h"
 
 #include "dialog_fixture.h"
 #include "host/machine.h"

@@ -1,11 +1,11 @@
 // The dialog's critical-error box: Abort or Retry.
-#include "dialog/checkdsk.h"
+#include "dialog/disk_error_box.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "dialog/cursor.h"
+#include "dialog/cursor_state.h"
 #include "dialog/window.h"
 #include "host/console.h"
 #include "host/cp866.h"

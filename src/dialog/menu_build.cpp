@@ -5,7 +5,7 @@
 #include <new>
 
 #include "dialog/menu.h"
-#include "dialog/warning.h"
+#include "dialog/message_box.h"
 #include "dialog/window.h"
 #include "host/console.h"
 #include "host/cp866.h"
