@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/cp866.h"
-#include "vlwm/message.h"
 
 FixedTextBuf::FixedTextBuf() {
     reset();
@@ -29,11 +28,7 @@ namespace {
 
 FixedTextBuf gerror_area;
 
-void ShowInBox(const char* text) {
-    Warning(nullptr, "%s", text);
-}
-
-GlobalErrorSink current_sink = ShowInBox;
+GlobalErrorSink current_sink = GlobalErrorToStderr;
 
 }  // namespace
 
@@ -49,7 +44,7 @@ void GlobalError() {
 
 GlobalErrorSink SetGlobalErrorSink(GlobalErrorSink sink) {
     GlobalErrorSink previous = current_sink;
-    current_sink = sink ? sink : ShowInBox;
+    current_sink = sink ? sink : GlobalErrorToStderr;
     return previous;
 }
 

@@ -34,10 +34,10 @@ extern std::ostream GError;
 // as it is: a "%" in it is an ordinary character.
 void GlobalError();
 
-// Where GlobalError sends its text. The default shows it in a message box with Warning and
-// the default title; the batch solver installs one that writes to standard error.
+// Where GlobalError sends its text. The default writes it to standard error; the interactive
+// program installs one that shows it in a message box.
 using GlobalErrorSink = void (*)(const char* cp866_text);
-// Installs `sink` (null: the default box) and returns the previous one.
+// Installs `sink` (null: the default, standard error) and returns the previous one.
 GlobalErrorSink SetGlobalErrorSink(GlobalErrorSink sink);
 // The sink that writes the text to standard error as UTF-8 (for batch programs).
 void GlobalErrorToStderr(const char* cp866_text);

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "app/app_data.h"
+#include "app/lp_sinks.h"
 #include "app/program.h"
 #include "host/dos_drives.h"
 #include "host/headless.h"
+#include "lp/gerror.h"
+#include "lp/progress.h"
 #include "support/show.h"
 #include "vlwm/vlwm.h"
 
@@ -36,8 +39,11 @@ struct AppTest : ::testing::Test {
         EXPECT_EQ(::chdir(dir.c_str()), 0);
         host::dos::reset_drives();
         DATFile.clear();
+        InstallLpSinks();
     }
     ~AppTest() override {
+        SetGlobalErrorSink(nullptr);
+        SetIterationDisplay(nullptr);
         ::setenv("PATH", old_path.c_str(), 1);
         EXPECT_EQ(::chdir(old_cwd.c_str()), 0);
         host::dos::reset_drives();

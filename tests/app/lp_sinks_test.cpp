@@ -1,4 +1,7 @@
-// GlobalError's default: the text in the message box, read off the headless screen.
+// GlobalError in the interactive program: the text in the message box, read off the headless
+// screen.
+#include "app/lp_sinks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +19,13 @@ struct GlobalErrorBox : ::testing::Test {
     GlobalErrorBox() {
         StartMonitor();
         ScreenPer = 0;
+        previous_ = SetGlobalErrorSink(ShowErrorInBox);
     }
-    ~GlobalErrorBox() override { FinishMonitor(); }
+    ~GlobalErrorBox() override {
+        SetGlobalErrorSink(previous_);
+        FinishMonitor();
+    }
+    GlobalErrorSink previous_;
 
     // The screen while the box waits, as UTF-8 rows joined by "\n".
     static std::string Screen() {
