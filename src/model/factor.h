@@ -1,0 +1,123 @@
+// The LU factorisation of the simplex basis, with FTRAN, BTRAN and basis updates.
+//
+// The basis B is m x m: its k-th column (basis position k) is column basic_index[k] of
+// [A I], where a column j >= n is the logical of row j - n, i.e. +e_{j-n}.
+//
+// Build. Gaussian elimination picks m pivots (row r_t, position k_t), t = 0..m-1, first the
+// singletons and triangular parts (no fill, no arithmetic), then by Markowitz order with a
+// relative threshold on the rest: |b_rk| >= u * max_i |b_ik| over the active column. It gives
+//     L^{-1} B = U,
+// L^{-1} the product of the column etas of the elimination, U upper triangular once its rows
+// and columns are put in pivot order. Each position k is tied to its pivot row r(k) for good.
+// U is held in "row space": the column of position k is stored under its pivot row r(k), so
+// U is an m x m matrix on rows whose diagonal is (r, r).
+//
+// Update (Forrest-Tomlin). When the column a_q enters at position p (pivot row r = r(p)),
+// the spike s = R L^{-1} a_q replaces column r of U, r moves to the end of the pivot order,
+// and a row eta R_new eliminates the entries that row r of U then has left of its diagonal:
+// with z = U^{-T} e_r (z_r = 1 / u_rr), row r becomes row r + u_rr * sum_{i != r} z_i row_i,
+// and the new diagonal is u_rr * alpha, where alpha = (B^{-1} a_q)_p is the pivot. After
+// updates
+//     R_k ... R_1 L^{-1} B = U.
+//
+// FTRAN solves B x = b: y = R_k ... R_1 L^{-1} b (the spike, when b is an entering column),
+// then U x' = y in row space and x_{k} = x'_{r(k)}: the result is indexed by basis position.
+// BTRAN solves B^T y = c for c indexed by basis position: c'_{r(k)} = c_k, U^T w = c', then
+// y = L^{-T} R_1^T ... R_k^T w, indexed by row.
+//
+// Sparse right-hand sides are solved hypersparsely: a depth-first search over the graph of
+// L, U or U^T finds the entries the result can reach, and only those are computed, in
+// topological order (Gilbert-Peierls); a dense one runs the ordinary loop over the pivots.
+#pragma once
+
+#include <vector>
+
+#include "model/hvector.h"
+
+namespace model {
+
+// A basis position whose column the build replaced by a logical, to mend a singular basis.
+struct FactorMend {
+    int position;    // basis position
+    int old_column;  // the column that was there (now nonbasic)
+    int new_column;  // the logical put in its place (n + row)
+};
+
+class Factor {
+  public:
+    // Default relative pivot threshold u of the build.
+    static constexpr double kDefaultPivotThreshold = 0.1;
+    // Pivots below this in magnitude are taken for zero: the column is dependent.
+    static constexpr double kPivotTolerance = 1e-10;
+
+    // The constraint matrix, column-wise (n columns, m rows). The arrays are not copied:
+    // they must outlive the factor and stay unchanged while it is used.
+    void setup(int num_row, int num_col, const int* a_start, const int* a_index,
+               const double* a_value);
+
+    // Factorises the basis whose position k holds column basic_index[k] (size m). Returns the
+    // rank deficiency: that many positions had their column replaced by the logical of an
+    // unpivoted row, in basic_index itself; `mends()` lists them.
+    int build(std::vector<int>& basic_index);
+    const std::vector<FactorMend>& mends() const { return mends_; }
+
+    // rhs := B^{-1} rhs; the result is indexed by basis position. expected_density (0..1) is
+    // the caller's guess of the result's density, from earlier solves: below about 0.1 the
+    // hypersparse solve is tried. Entries below kTinyValue are dropped from the result.
+    void ftran(HVector& rhs, double expected_density);
+    // FTRAN of the entering column, keeping its partially transformed form (the spike) for
+    // the `update` that follows.
+    void ftranForUpdate(HVector& column, double expected_density);
+    // rhs := B^{-T} rhs; the input is indexed by basis position, the result by row.
+    void btran(HVector& rhs, double expected_density);
+
+    // Forrest-Tomlin update after basis position row_out takes the entering column whose
+    // FTRAN `column` is (from the last ftranForUpdate). Returns false when the update was
+    // unstable (the new pivot disagrees with column[row_out]) or the pivot is zero: the
+    // caller must build again before the next solve.
+    bool update(const HVector& column, int row_out);
+
+    // True when a fresh build is advised: the update count reached its limit, the updates
+    // filled the factor too much, or the last update was unstable.
+    bool refactorAdvised() const;
+    int numUpdates() const { return num_updates_; }
+    // Most updates between builds before refactorAdvised (default min(100 + m / 100, 1000)).
+    void setUpdateLimit(int limit) { update_limit_ = limit; }
+
+    // The relative pivot threshold u of the build, kept within [0.001, 0.9]. The simplex
+    // raises it when it retreats after a loss of accuracy.
+    void setPivotThreshold(double u);
+    double pivotThreshold() const { return pivot_threshold_; }
+
+    int numRow() const { return m_; }
+    int numCol() const { return n_; }
+
+  private:
+    void loadColumn(int column, std::vector<double>& dense) const;
+    void solveDense(std::vector<double>& x, bool transpose) const;
+
+    int m_ = 0;
+    int n_ = 0;
+    const int* a_start_ = nullptr;
+    const int* a_index_ = nullptr;
+    const double* a_value_ = nullptr;
+
+    double pivot_threshold_ = kDefaultPivotThreshold;
+    int update_limit_ = 100;
+    int num_updates_ = 0;
+    bool unstable_ = false;
+    std::vector<FactorMend> mends_;
+
+    // Dense LU with row partial pivoting: P B0 = L U, packed in lu_ (column-major), and the
+    // product-form etas of the updates since.
+    std::vector<double> lu_;
+    std::vector<int> row_perm_;
+    std::vector<int> eta_position_;
+    std::vector<int> eta_start_;
+    std::vector<int> eta_index_;
+    std::vector<double> eta_value_;
+    std::vector<double> work_;
+    std::vector<double> spike_;
+};
+
+}  // namespace model

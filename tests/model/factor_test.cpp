@@ -1,0 +1,115 @@
+// FTRAN and BTRAN of fresh factorisations against a dense reference solve.
+#include "model/factor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "factor_test_bases.h"
+
+namespace {
+
+using factor_test::Problem;
+using factor_test::Shape;
+
+constexpr double kAccuracy = 1e-10;
+
+class FactorSolve : public ::testing::TestWithParam<Shape> {};
+
+// Each basis shape, with right-hand sides from a unit vector up to a full one, through both
+// the hypersparse and the ordinary solve.
+TEST_P(FactorSolve, FtranAndBtranMatchDenseSolve) {
+    const Shape shape = GetParam();
+    Problem p = factor_test::RandomProblem(shape);
+    model::Factor factor;
+    p.setupFactor(factor);
+    ASSERT_EQ(factor.build(p.basic_index), 0);
+    const std::vector<double> dense = factor_test::DenseBasis(p);
+    std::mt19937 rng(shape.seed + 7);
+    for (int nonzeros : {1, 3, shape.m / 10 + 1, shape.m}) {
+        for (double density : {0.001, 1.0}) {
+            for (bool transpose : {false, true}) {
+                model::HVector v = factor_test::RandomVector(p.m, nonzeros, rng);
+                const std::vector<double> want =
+                    factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
+                if (transpose) {
+                    factor.btran(v, density);
+                } else {
+                    factor.ftran(v, density);
+                }
+                EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy)
+                    << "nonzeros " << nonzeros << " density " << density << " transpose "
+                    << transpose;
+                EXPECT_TRUE(factor_test::IndexConsistent(v));
+            }
+        }
+    }
+}
+
+// The hypersparse and the ordinary solve give the same result for every unit vector.
+TEST_P(FactorSolve, HypersparseAndOrdinarySolveAgree) {
+    const Shape shape = GetParam();
+    Problem p = factor_test::RandomProblem(shape);
+    model::Factor factor;
+    p.setupFactor(factor);
+    ASSERT_EQ(factor.build(p.basic_index), 0);
+    model::HVector sparse, ordinary;
+    sparse.setup(p.m);
+    ordinary.setup(p.m);
+    for (bool transpose : {false, true}) {
+        for (int i = 0; i < p.m; ++i) {
+            sparse.clear();
+            ordinary.clear();
+            sparse.array[i] = ordinary.array[i] = 1.0;
+            sparse.index[0] = ordinary.index[0] = i;
+            sparse.count = ordinary.count = 1;
+            if (transpose) {
+                factor.btran(sparse, 0.0);
+                factor.btran(ordinary, 1.0);
+            } else {
+                factor.ftran(sparse, 0.0);
+                factor.ftran(ordinary, 1.0);
+            }
+            ASSERT_LT(factor_test::RelativeError(sparse.array, ordinary.array), 1e-13)
+                << "unit " << i << " transpose " << transpose;
+            ASSERT_EQ(sparse.count, ordinary.count) << "unit " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FactorSolve,
+                         ::testing::Values(Shape{1, 0.0, 0, 0, 0, 1},    // a single structural
+                                           Shape{8, 1.0, 0, 0, 0, 2},    // all logicals
+                                           Shape{60, 0.3, 0, 3, 0, 3},   // triangular, no bump
+                                           Shape{60, 0.0, 60, 3, 0, 4},  // all bump
+                                           Shape{200, 0.4, 40, 3, 0,
+                                                 5},  // logicals, triangle and a bump
+                                           Shape{300, 0.2, 120, 6, 0, 6}  // a denser bump
+                                           ));
+
+TEST(HVector, ClearTidyAndRebuildKeepTheListExact) {
+    model::HVector v;
+    v.setup(10);
+    v.array[3] = 2.0;
+    v.array[7] = 1e-16;
+    v.array[9] = -4.0;
+    v.rebuildIndex();
+    ASSERT_EQ(v.count, 2);  // the tiny value is dropped, and zeroed
+    EXPECT_EQ(v.array[7], 0.0);
+    EXPECT_TRUE(factor_test::IndexConsistent(v));
+    v.array[3] = 1e-15;  // cancelled by a caller
+    v.tidy();
+    EXPECT_EQ(v.count, 1);
+    EXPECT_EQ(v.index[0], 9);
+    EXPECT_TRUE(factor_test::IndexConsistent(v));
+    model::HVector w;
+    w.copyFrom(v);
+    EXPECT_EQ(w.size, 10);
+    EXPECT_EQ(w.array[9], -4.0);
+    EXPECT_TRUE(factor_test::IndexConsistent(w));
+    v.clear();
+    EXPECT_EQ(v.count, 0);
+    EXPECT_EQ(v.array[9], 0.0);
+}
+
+}  // namespace
