@@ -21,14 +21,24 @@ CycleGuard::CycleGuard(const std::int32_t* columns, std::int32_t count) {
     }
 }
 
-bool CycleGuard::Visit(std::int64_t iteration, double objective) {
+CycleGuard::Rule CycleGuard::Visit(std::int64_t iteration, double objective) {
     if (iteration > 0 && objective < previous_objective_) {
-        seen_.clear();
+        ++stretch_;
         smallest_index_rule_ = false;
     }
     previous_objective_ = objective;
-    if (!seen_.insert(basis_).second) smallest_index_rule_ = true;
-    return smallest_index_rule_;
+    auto [it, first_visit] = seen_.try_emplace(basis_, Seen{stretch_, 0});
+    Seen& seen = it->second;
+    if (++seen.visits > 2) return Rule::kStop;
+    if (!first_visit && seen.stretch == stretch_) {
+        // Met again since the last decrease: under the smallest-index rule that is a cycle
+        // the rule cannot leave; otherwise the rule takes over from here.
+        if (smallest_index_rule_) return Rule::kStop;
+        smallest_index_rule_ = true;
+        ++stretch_;
+    }
+    seen.stretch = stretch_;
+    return smallest_index_rule_ ? Rule::kSmallestIndex : Rule::kMostNegative;
 }
 
 void CycleGuard::Pivot(std::int32_t leaving, std::int32_t entering) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/cp866.h"
+#include "lp/gerror.h"
 #include "lp/problem_data.h"
 #include "lp/progress.h"
 #include "lp/results_file.h"
@@ -22,6 +23,7 @@
 
 SimplexVerdict LastVerdict = SimplexVerdict::Stopped;
 std::string LastIterationBlock;
+std::int64_t LastIteration = 0;
 
 namespace {
 
@@ -45,6 +47,7 @@ SimplexVerdict RunSimplex(std::ostream& out, std::int64_t iteration_limit) {
         engine.SetCosts(C);
         verdict = engine.Run(
             [&](std::int64_t iteration, double objective) {
+                LastIteration = iteration;
                 ShowIteration(iteration);
                 WriteBlock(out, block, iteration, objective);
             },
@@ -61,4 +64,12 @@ SimplexVerdict RunSimplex(std::ostream& out, std::int64_t iteration_limit) {
 
 void MultiSimplex() {
     LastVerdict = RunSimplex(OFile);
+    if (LastVerdict == SimplexVerdict::Cycling) {
+        GError << "\nСимплекс-метод зациклился: базис повторяется\n"_cp866
+               << "из-за ошибок округления.\n"_cp866
+               << "Решение прервано на итерации "_cp866 << LastIteration << ".\n"
+               << "Проверьте масштаб коэффициентов задачи.\n"_cp866;
+        GlobalError();
+        AbandonSolveRun();
+    }
 }

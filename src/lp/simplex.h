@@ -8,7 +8,8 @@
 //  - an entry of the transformed column counts as a pivot candidate only above 1e-9;
 //  - pricing skips basic columns (their reduced cost is zero by definition);
 //  - when a basis repeats without a strict decrease of the objective, the smallest-index
-//    rule chooses the entering column and the leaving row until the objective decreases.
+//    rule chooses the entering column and the leaving row until the objective decreases;
+//    when rounding makes even that rule cycle, the run stops (verdict Cycling).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr double kOptimalityThreshold = -1e-13;
 inline constexpr double kPivotTolerance = 1e-9;
 inline constexpr double kSearchStart = 9e+100;
 
-enum class SimplexVerdict { Optimal, Unbounded, Stopped };
+enum class SimplexVerdict { Optimal, Unbounded, Stopped, Cycling };
 
 // Allocates NXBasis and X, finds the starting basis, sets X = B.
 void BeforeTimeWork();
@@ -29,12 +30,14 @@ void FindBasis();
 // Releases NXBasis and X.
 void AfterTimeWork();
 
-// The whole iteration, writing to OFile; the verdict is left in LastVerdict.
+// The whole iteration, writing to OFile; the verdict is left in LastVerdict. A run that
+// cycles even under the smallest-index rule is reported through GlobalError and abandoned.
 void MultiSimplex();
 // The same iteration writing to `out`. A non-negative `iteration_limit` stops the run after
 // that many pivots (verdict Stopped), for measurements.
 SimplexVerdict RunSimplex(std::ostream& out, std::int64_t iteration_limit = -1);
 
 extern SimplexVerdict LastVerdict;
-// The text of the last iteration block written ("\n" line breaks, CP866).
+// The text of the last iteration block written ("\n" line breaks, CP866), and its number.
 extern std::string LastIterationBlock;
+extern std::int64_t LastIteration;

@@ -369,7 +369,9 @@ SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t
         double objective = Objective();
         if (!rechecking) {
             if (observe) observe(iteration_, objective);
-            smallest_index = guard_.Visit(iteration_, objective);
+            CycleGuard::Rule rule = guard_.Visit(iteration_, objective);
+            if (rule == CycleGuard::Rule::kStop) return SimplexVerdict::Cycling;
+            smallest_index = rule == CycleGuard::Rule::kSmallestIndex;
         }
         Backward();
         std::int32_t s = Price(smallest_index);

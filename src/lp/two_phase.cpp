@@ -44,7 +44,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         result.infeasibility = w;
         result.reinversions = engine.reinversions();
         result.dropped_columns = engine.dropped_columns();
-        if (phase1_verdict == SimplexVerdict::Unbounded) {
+        if (phase1_verdict != SimplexVerdict::Optimal) {
             result.status = LpStatus::Failed;
             return result;
         }
@@ -59,7 +59,9 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     engine.SetCosts(cf.cost.data());
     SimplexVerdict verdict = engine.Run(watch);
     result.phase2_iterations = engine.iterations();
-    result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded : LpStatus::Optimal;
+    result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded
+                    : verdict == SimplexVerdict::Optimal ? LpStatus::Optimal
+                                                         : LpStatus::Failed;
     result.reinversions = engine.reinversions();
     result.dropped_columns = engine.dropped_columns();
     result.y.assign(std::size_t(n), 0.0);

@@ -13,7 +13,8 @@
 #include "lp/simplex.h"
 
 // Failed: phase 1 ended "unbounded", which only rounding can make it (its objective is
-// bounded below by 0): the run gives no verdict on the model.
+// bounded below by 0), or a phase cycled even under the smallest-index rule: the run gives
+// no verdict on the model.
 enum class LpStatus { Optimal, Unbounded, Infeasible, Failed };
 
 struct TwoPhaseResult {

@@ -116,4 +116,45 @@ TEST_F(DecisionsTest, ProblemsOnWhichThePlainRuleCyclesReachTheirOptimum) {
     }
 }
 
+// Huge coefficients make rounding undo the guarantees the smallest-index rule rests on. In
+// the first problem that rule itself goes round two bases; in the second the objective goes
+// down and up again, so a strict decrease comes in every round.
+struct RoundingCycle {
+    const char* name;
+    const char* problem;
+    const char* stop;  // the line of the message that says where the run stopped
+};
+
+const RoundingCycle kRoundingCycles[] = {
+    {"smallest-index rule cycles",
+     "N=7\nM=2\nF = -1 0 0 0 -1 0 0\nLIMITS\n"
+     "1 0 0 -88888888888888888 -88888888888888888 1 0 = 0\n1 0 0 -1 0 0 1 = 0\n",
+     "Решение прервано на итерации 6."},
+    {"objective goes down and up",
+     "N=8\nM=3\nF = -88888888888888888888888888888888888 0 0 0 0 0 0 0\nLIMITS\n"
+     "1 0 0 -1 88888888 1 0 0 = 0\n0 0 0 0 0 0 1 0 = 1\n1E30 0 0 0 -1 0 0 1 = 5\n",
+     "Решение прервано на итерации 6."},
+};
+
+TEST_F(DecisionsTest, ARunThatRoundingKeepsCyclingStops) {
+    for (const RoundingCycle& c : kRoundingCycles) {
+        ASSERT_EQ(LoadInputData(WriteFile("P.DAT", c.problem).c_str()), 1) << c.name;
+        std::ostringstream out;
+        EXPECT_EQ(RunSimplex(out, 100000), SimplexVerdict::Cycling) << c.name;
+        EXPECT_LT(Blocks(show(out.str())), 20) << c.name;
+
+        Messages::list().clear();
+        EXPECT_EQ(MSimplex(), 0) << c.name;
+        ASSERT_EQ(messages().size(), 1u) << c.name;
+        std::string message = show(messages()[0]);
+        EXPECT_NE(message.find("Симплекс-метод зациклился"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.stop), std::string::npos) << message;
+        // What the run wrote stays; no verdict follows the last block.
+        std::string r = show(ReadFile(results_path));
+        EXPECT_NE(r.find("Итерация N6"), std::string::npos) << c.name;
+        EXPECT_EQ(r.find("Данное решение"), std::string::npos) << c.name;
+        EXPECT_EQ(r.find("Оптимум неограничен"), std::string::npos) << c.name;
+    }
+}
+
 }  // namespace
