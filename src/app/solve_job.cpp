@@ -53,9 +53,11 @@ void GeneralWork() {
 
 std::int16_t GetDATA() {
     if (DATFile.empty() && !GetDATFile()) return 0;
-    if (!LoadInputData(DATFile.c_str())) return 0;
+    // The name is dropped whether the load worked or not: after a failed load the next solve
+    // shows the dialog again, so that another file can be chosen.
+    const bool loaded = LoadInputData(DATFile.c_str());
     DATFile.clear();
-    return 1;
+    return loaded ? 1 : 0;
 }
 
 std::int16_t GetDATFile() {

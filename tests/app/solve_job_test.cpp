@@ -119,18 +119,22 @@ TEST_F(SolveJobTest, SolveFromTheMenuThroughTheFileDialog) {
     run();
 }
 
-TEST_F(SolveJobTest, AfterALoadFailureTheSameFileIsReadAgainWithoutTheDialog) {
+TEST_F(SolveJobTest, AfterALoadFailureTheNextSolveOpensTheDialogAgain) {
     hb.key(kEnter, 0x0D).key(kHome, 0, 0, true);
     seek(hb, "BADFMT.DAT");
     hb.key(kEnter, 0x0D);
     hb.then([] { EXPECT_TRUE(on_screen("Количество переменных в ограничении на строке2")); });
     hb.key(kEnter, 0x0D);  // closes the box; the menu is back
-    hb.key(kEnter, 0x0D);  // solve again: straight to the reader's message
+    hb.key(kEnter, 0x0D);  // solve again: the dialog, where another file can be chosen
     hb.then([] {
-        EXPECT_FALSE(on_screen("Выберите файл"));
-        EXPECT_TRUE(on_screen("Количество переменных в ограничении на строке2"));
+        EXPECT_TRUE(on_screen("Выберите файл"));
+        EXPECT_FALSE(on_screen("Количество переменных в ограничении на строке2"));
     });
-    hb.key(kEnter, 0x0D).key(kEsc, 0x1B);
+    hb.key(kHome, 0, 0, true);
+    seek(hb, "EXAMPLE.DAT");
+    hb.key(kEnter, 0x0D);
+    hb.then([] { EXPECT_TRUE(on_screen(" Результаты вычислений ")); });
+    hb.key(kEsc, 0x1B).key(kEsc, 0x1B);
     run();
 }
 

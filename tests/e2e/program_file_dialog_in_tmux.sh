@@ -88,8 +88,8 @@ on_screen 'Пункты главного меню' && fail "F1 after the dialog 
 tm send-keys Escape
 wait_gone ' Помощь '
 
-# A file that fails to load: its message; the next solve reads the same file again, without
-# the dialog, and reads it from the disk (a corrected file is solved).
+# A file that fails to load: its message; the next solve opens the dialog again, where another
+# file (here the same one, corrected) can be chosen, and is read from the disk.
 open_dialog 'badfmt   dat'
 seek 'badfmt   dat'
 tm send-keys Enter
@@ -97,15 +97,12 @@ wait_text "$reader_message"
 tm send-keys Enter
 wait_gone "$reader_message"
 wait_text "$menu_text"
-tm send-keys Enter
-wait_text "$reader_message"
-on_screen 'Выберите файл' && fail "the dialog was shown again after a load failure"
-tm send-keys Enter
-wait_gone "$reader_message"
 cp "$examples/EXAMPLE.DAT" "$dir/BADFMT.DAT"
+open_dialog 'badfmt   dat'
+on_screen "$reader_message" && fail "the failed file was read again without the dialog"
+seek 'badfmt   dat'
 tm send-keys Enter
 wait_text ' Результаты вычислений '
-on_screen 'Выберите файл' && fail "the dialog was shown again after a load failure"
 expect_rows 4 9 62 "Входные данные:" "Количество переменных  n = 4" "Количество ограничений m = 2"
 tm send-keys Escape
 wait_text "$menu_text"
