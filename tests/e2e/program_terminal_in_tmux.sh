@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The program and its terminal: one smaller than 80x25 gets a clear message (at the start and
-# when it shrinks while the program runs); Ctrl+C ends the program, in the main menu as in the
-# file dialog, with exit status 130 and the terminal's settings as they were before; in the
-# outside viewer it ends the viewer only.
+# The program and its terminal: one smaller than 80x24 gets a clear message (at the start,
+# until it is large enough, and when it shrinks while the program runs); Ctrl+C ends the
+# program, in the main menu as in the file dialog, with exit status 130 and the terminal's
+# settings as they were before; in the outside viewer it ends the viewer only.
 set -u
 tabulon=$1
 examples=$2
@@ -16,10 +16,31 @@ make_workdir
 state=$workdir
 menu_text='Выберите, что вы желаете:'
 
-start_shell 70 20
+# Too small at the start: the message until the terminal is large enough, then the program.
+start_shell 60 20
 tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
-wait_for 'the terminal is 70x20, at least 80x25 is needed$'
+wait_text 'The terminal is 60x20.'
+wait_text 'This program needs at least 80x24.'
+tm resize-window -x 70 -y 22
+wait_text 'The terminal is 70x22.'
+tm resize-window -x 80 -y 25
+wait_text "$menu_text"
+on_screen 'needs at least' && fail "the message stayed after the resize"
+tm send-keys Escape
+wait_for '^rc=0$'
+# Esc gives up waiting (a line says why), Ctrl+C as well.
+start_shell 60 20
+tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
+wait_text 'This program needs at least 80x24.'
+tm send-keys Escape
+wait_for '^tabulon: the terminal is 60x20, at least 80x24 is needed$'
 wait_for '^rc=1$'
+tm send-keys "clear; $tabulon; echo rc=\$?" Enter
+wait_text 'This program needs at least 80x24.'
+tm send-keys C-c
+wait_for '^\$ ?$'
+tm send-keys "echo rc=\$?" Enter
+wait_for '^rc=130$'
 
 # Shrinking while the program runs: a message until the terminal is large enough again; then
 # the whole screen is back.
@@ -27,7 +48,7 @@ start_shell
 tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
 wait_text "$menu_text"
 tm resize-window -x 79 -y 25
-wait_text 'This program needs at least 80x25.'
+wait_text 'This program needs at least 80x24.'
 on_screen "$menu_text" && fail "the menu is drawn on a terminal that is too small"
 tm resize-window -x 80 -y 25
 wait_text "$menu_text"

@@ -9,6 +9,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -29,6 +30,10 @@ namespace host::terminal {
 namespace {
 
 TerminalBackend* active = nullptr;
+
+// The smallest page: the 25-row text mode.
+constexpr int kMinRows = 25;
+constexpr std::uint8_t kEscScan = 0x01;
 
 // exit() while the screen is up: the normal shutdown.
 void close_active_at_exit() {
@@ -98,12 +103,14 @@ bool terminal_size(int fd, int& h, int& w) {
     return true;
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error,
+                                                       const TerminalOptions& options) {
     if (active) {
         error = "the terminal is already in use";
         return nullptr;
     }
     std::unique_ptr<TerminalBackend> b(new TerminalBackend);
+    b->options_ = options;
     if (!b->start(error)) return nullptr;
     return b;
 }
@@ -121,10 +128,11 @@ bool TerminalBackend::start(std::string& error) {
         error = "the terminal does not tell its size";
         return false;
     }
-    if (w < kColumns || rows_for_terminal(h) == 0) {
-        char text[160];
-        std::snprintf(text, sizeof text, "the terminal is %dx%d, at least 80x25 is needed", w, h);
-        error = text;
+    lines_ = h;
+    columns_ = w;
+    const bool fits = layout_page(h, w, kMinRows, options_.spare_row).fits;
+    if (!fits && !options_.wait_for_size) {
+        error = too_small_text();
         return false;
     }
     const char* term = std::getenv("TERM");
@@ -132,9 +140,6 @@ bool TerminalBackend::start(std::string& error) {
         error = "TERM is not set";
         return false;
     }
-    start_rows_ = rows_for_terminal(h);
-    lines_ = h;
-    columns_ = w;
     ::tcgetattr(out_fd_, &original_);
 
     // The exit paths and the resize signal are in place before ncurses looks for them.
@@ -155,6 +160,12 @@ bool TerminalBackend::start(std::string& error) {
     set_term(screen);
     open_ = true;
     active = this;
+    if (capability("cup").empty()) {
+        error = std::string("the terminal type \"") + term +
+                "\" cannot place the cursor; a full-screen terminal is needed (TERM such as "
+                "xterm-256color)";
+        return false;
+    }
 
     set_up_modes();
     set_up_colours();
@@ -162,6 +173,8 @@ bool TerminalBackend::start(std::string& error) {
         wchar_t g = static_cast<wchar_t>(cp866::glyph(static_cast<std::uint8_t>(b)));
         glyphs_[std::size_t(b)] = ::wcwidth(g) == 1 ? g : (b == 0 ? L' ' : L'?');
     }
+    if (!fits && !wait_for_size(error)) return false;
+    start_rows_ = std::max(rows_for_terminal(lines_), kMinRows);
     cursor_style_ = capability("Ss");
     cursor_style_reset_ = capability("Se");
     if (cursor_style_.empty() && takes_cursor_style(term)) {
@@ -171,6 +184,39 @@ bool TerminalBackend::start(std::string& error) {
     arm();
     held::hold();
     redraw_all();
+    return true;
+}
+
+std::string TerminalBackend::too_small_text() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "the terminal is %dx%d, at least %dx%d is needed", columns_,
+                  lines_, kColumns, lines_needed(kMinRows, options_.spare_row));
+    return text;
+}
+
+// Before the program starts: the message until the terminal is large enough. Esc gives up;
+// Ctrl+C ends the process through the exit paths.
+bool TerminalBackend::wait_for_size(std::string& error) {
+    arm();
+    bool give_up = false;
+    auto post = [&give_up](const KeyPress& k) { give_up = give_up || k.scan == kEscScan; };
+    while (!layout_page(lines_, columns_, kMinRows, options_.spare_row).fits) {
+        show_too_small(kMinRows);
+        pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
+        int ms = decoder_.pending() ? int(InputDecoder::kEscapeTimeoutMs) : -1;
+        int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, ms);
+        handle_wake_requests();
+        unsigned char buf[64];
+        ssize_t got = ::read(in_fd_, buf, sizeof buf);
+        for (ssize_t i = 0; i < got; ++i) decoder_.feed(buf[i], post);
+        if (ready == 0 && decoder_.pending()) decoder_.flush(post);
+        if (got == 0) give_up = true;  // the terminal is gone
+        if (give_up) {
+            error = too_small_text();
+            return false;
+        }
+    }
+    decoder_ = InputDecoder{};
     return true;
 }
 
@@ -290,7 +336,8 @@ void TerminalBackend::handle_wake_requests() {
     }
     clearok(curscr, TRUE);
     redraw_all();
-    arm();  // the scrolling region to give back follows the size
+    too_small_shown_ = false;  // a message that is up names the new size
+    arm();                     // the scrolling region to give back follows the size
 }
 
 void TerminalBackend::read_keys() {
@@ -336,7 +383,7 @@ void TerminalBackend::wait_until(double deadline_ms) {
     ::poll(fds, fds[1].fd >= 0 ? 2 : 1, ms);
 }
 
-void TerminalBackend::show_too_small() {
+void TerminalBackend::show_too_small(int rows) {
     if (too_small_shown_) return;
     too_small_shown_ = true;
     int pair = colour_mode_ == ColourMode::Mono ? 0 : 7 * colours_per_pair(colour_mode_);
@@ -345,7 +392,7 @@ void TerminalBackend::show_too_small() {
     char text[3][96];
     std::snprintf(text[0], sizeof text[0], "The terminal is %dx%d.", columns_, lines_);
     std::snprintf(text[1], sizeof text[1], "This program needs at least %dx%d.", kColumns,
-                  shown_rows_ > 0 ? shown_rows_ : start_rows_);
+                  lines_needed(rows, options_.spare_row));
     std::snprintf(text[2], sizeof text[2], "Make the window larger to go on.");
     for (int i = 0; i < 3 && i < lines_; ++i) mvwaddnstr(stdscr, i, 0, text[i], columns_);
     curs_set(0);
@@ -382,9 +429,10 @@ void TerminalBackend::set_cursor_style(int visibility, bool block) {
     }
 }
 
-void TerminalBackend::show_cursor(const BiosState& bios, int rows) {
+void TerminalBackend::show_cursor(const BiosState& bios, int rows, const PageLayout& layout) {
     int start = bios.cursor_shape >> 8, end = bios.cursor_shape & 0x1F;
-    bool hidden = (start & 0x20) || bios.cursor_row >= rows || bios.cursor_col >= kColumns;
+    bool hidden = (start & 0x20) || bios.cursor_row >= rows || bios.cursor_col >= kColumns ||
+                  layout.line_of(bios.cursor_row) < 0;
     bool block = end - (start & 0x1F) > 2;
     int visibility = hidden ? 0 : 1;
     if (visibility != cursor_visibility_ || (visibility && block != cursor_block_)) {
@@ -399,8 +447,9 @@ void TerminalBackend::show_cursor(const BiosState& bios, int rows) {
 void TerminalBackend::present(const Cell* page, int rows, const BiosState& bios) {
     if (!open_ || suspended_) return;
     handle_wake_requests();
-    if (columns_ < kColumns || lines_ < rows) {
-        show_too_small();
+    const PageLayout layout = layout_page(lines_, columns_, rows, options_.spare_row);
+    if (!layout.fits) {
+        show_too_small(rows);
         return;
     }
     if (too_small_shown_) {
@@ -408,7 +457,8 @@ void TerminalBackend::present(const Cell* page, int rows, const BiosState& bios)
         clearok(curscr, TRUE);
         redraw_all();
     }
-    bool all = full_redraw_ || rows != shown_rows_ || bios.blink != shown_blink_;
+    bool all = full_redraw_ || rows != shown_rows_ || bios.blink != shown_blink_ ||
+               !(layout == shown_layout_);
     if (all) {
         wattrset(stdscr, A_NORMAL);
         werase(stdscr);
@@ -418,21 +468,23 @@ void TerminalBackend::present(const Cell* page, int rows, const BiosState& bios)
         Cell c = page[i];
         Cell& s = shown_[std::size_t(i)];
         if (!all && c.ch == s.ch && c.attr == s.attr) continue;
-        draw_cell(i / kColumns, i % kColumns, c, bios.blink);
         s = c;
         changed = true;
+        int line = layout.line_of(i / kColumns);
+        if (line >= 0) draw_cell(line, layout.left + i % kColumns, c, bios.blink);
     }
     full_redraw_ = false;
     shown_rows_ = rows;
+    shown_layout_ = layout;
     shown_blink_ = bios.blink;
     int old_row = cursor_row_, old_col = cursor_col_, old_vis = cursor_visibility_;
     bool old_block = cursor_block_;
-    show_cursor(bios, rows);
+    show_cursor(bios, rows, layout);
     changed = changed || old_row != cursor_row_ || old_col != cursor_col_ ||
               old_vis != cursor_visibility_ || old_block != cursor_block_;
     if (!changed) return;
     if (cursor_visibility_)
-        wmove(stdscr, cursor_row_, cursor_col_);
+        wmove(stdscr, layout.line_of(cursor_row_), layout.left + cursor_col_);
     else
         wmove(stdscr, 0, 0);
     wrefresh(stdscr);

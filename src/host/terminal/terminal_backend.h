@@ -16,6 +16,7 @@
 #include "host/backend.h"
 #include "host/input_decoder.h"
 #include "host/terminal/colours.h"
+#include "host/terminal/page_layout.h"
 
 namespace host::terminal {
 
@@ -26,10 +27,19 @@ int rows_for_terminal(int height);
 // Lines and columns of the terminal on `fd`; false when it has no size.
 bool terminal_size(int fd, int& height, int& width);
 
+struct TerminalOptions {
+    // The page row (0-based) that may be left out on a terminal one line short of 25 rows.
+    int spare_row = -1;
+    // A terminal too small at the start shows a message until it is large enough (Esc gives
+    // up) instead of failing at once.
+    bool wait_for_size = false;
+};
+
 class TerminalBackend : public Backend {
   public:
     // Takes the terminal; on failure returns null and says why in `error`.
-    static std::unique_ptr<TerminalBackend> open(std::string& error);
+    static std::unique_ptr<TerminalBackend> open(std::string& error,
+                                                 const TerminalOptions& options = {});
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -53,6 +63,8 @@ class TerminalBackend : public Backend {
   private:
     TerminalBackend() = default;
     bool start(std::string& error);
+    bool wait_for_size(std::string& error);
+    std::string too_small_text() const;
     void set_up_colours();
     void set_up_modes();
     std::string restore_bytes() const;
@@ -60,9 +72,9 @@ class TerminalBackend : public Backend {
     void handle_wake_requests();
     void read_keys();
     void redraw_all() { full_redraw_ = true; }
-    void show_too_small();
+    void show_too_small(int rows);
     void draw_cell(int row, int col, Cell cell, bool blink_switch);
-    void show_cursor(const BiosState& bios, int rows);
+    void show_cursor(const BiosState& bios, int rows, const PageLayout& layout);
     void set_cursor_style(int visibility, bool block);
 
     int in_fd_ = -1;          // the terminal, non-blocking, for key presses
@@ -75,6 +87,7 @@ class TerminalBackend : public Backend {
     bool open_ = false;
     bool suspended_ = false;
 
+    TerminalOptions options_;
     int start_rows_ = 25;
     int lines_ = 0, columns_ = 0;
     bool too_small_ = false;
@@ -89,6 +102,7 @@ class TerminalBackend : public Backend {
     // What the terminal shows now, so that only changed cells are drawn.
     std::array<Cell, kColumns * kMaxRows> shown_{};
     int shown_rows_ = 0;
+    PageLayout shown_layout_;
     bool shown_blink_ = true;
     bool full_redraw_ = true;
     int cursor_visibility_ = -1;

@@ -9,9 +9,9 @@ extern char* program_invocation_short_name;
 
 namespace host {
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(const terminal::TerminalOptions& options) {
     std::string error;
-    backend_ = terminal::TerminalBackend::open(error);
+    backend_ = terminal::TerminalBackend::open(error, options);
     if (!backend_) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
         std::exit(1);

@@ -17,9 +17,9 @@ namespace host {
 class TerminalSession {
   public:
     // Takes the terminal and boots the machine; when that is impossible (no terminal, one
-    // smaller than 80x25, an unknown terminal type) writes why on standard error and ends
-    // the process with exit status 1.
-    TerminalSession();
+    // too small and not waited for, an unknown terminal type) writes why on standard error
+    // and ends the process with exit status 1.
+    explicit TerminalSession(const terminal::TerminalOptions& options = {});
     // Shuts the machine down, gives the terminal back, writes the held output.
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
