@@ -14,6 +14,8 @@
 #include "lp/simplex.h"
 #include "random_problem.h"
 
+using namespace lp;
+
 namespace {
 
 // Output that goes nowhere, so that only the formatting is measured.

@@ -4,6 +4,8 @@
 
 #include "lp/problem_data.h"
 
+using namespace lp;
+
 void BuildRandomProblem(std::int32_t rows, std::uint64_t seed, int entries_per_column) {
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<std::int32_t> row(0, rows - 1);

@@ -7,6 +7,9 @@
 #include "vlwm/message.h"
 #include "vlwm/screen.h"
 
+using namespace lp;
+using namespace vlwm;
+
 void ShowErrorInBox(const char* cp866_text) {
     Warning(nullptr, "%s", cp866_text);
 }

@@ -6,6 +6,8 @@
 #include "host/cp866.h"
 #include "vlwm/vlwm.h"
 
+using namespace vlwm;
+
 void MainMenu() {
     BL hints("%s",
              "\x01_ \x18,\x19\x02 - \"ходить\" по меню \x01 Enter\x02 - выбрать пункт меню "

@@ -6,6 +6,8 @@
 #include "host/cp866.h"
 #include "vlwm/vlwm.h"
 
+using namespace vlwm;
+
 namespace {
 
 // Exactly 80 characters.

@@ -17,6 +17,9 @@
 #include "lp/results_file.h"
 #include "vlwm/vlwm.h"
 
+using namespace lp;
+using namespace vlwm;
+
 namespace {
 
 // DOS upper case: only the Latin letters change.

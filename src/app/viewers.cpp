@@ -8,6 +8,9 @@
 #include "lp/results_file.h"
 #include "vlwm/vlwm.h"
 
+using namespace lp;
+using namespace vlwm;
+
 namespace {
 
 const char* const kViewerHints = " Esc, \x19\x18, PgUp, PgDn, Home, End ";

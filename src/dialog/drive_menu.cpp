@@ -37,7 +37,7 @@ int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) 
             CopyItem(menu, 1, i + 1, text, nullptr);
     }
     MenuLink(menu);
-    const int chosen = MenuExec(menu) == kMenuEnter ? menu->current : current;
+    const int chosen = MenuExec(menu) == kMenuExecEnter ? menu->current : current;
     CloseWindow(win);
     CloseMenu(menu);
     if (visible) cursor(0xFFFB);

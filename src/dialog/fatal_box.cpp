@@ -35,7 +35,7 @@ void error(const char* line, ...) {
         Ccputs(lines[k]);
     }
     host::present();
-    if (MonitorInstalled()) FinishMonitor();
+    if (vlwm::MonitorInstalled()) vlwm::FinishMonitor();
     // The terminal is given back on the way out, which takes the box with it: the user
     // reads the same lines on standard error.
     std::fprintf(stderr, "%s\n", cp866::to_utf8("Ошибка!"_cp866).c_str());

@@ -52,8 +52,8 @@ struct MenuRec {
 extern std::uint16_t Menu_Count;
 
 // MenuExec results besides the F-keys (-1 .. -10).
-inline constexpr int kMenuEnter = 0;
-inline constexpr int kMenuEsc = -11;
+inline constexpr int kMenuExecEnter = 0;
+inline constexpr int kMenuExecEsc = -11;
 
 MenuRec* CreateMenu(std::uint16_t nitems, std::uint16_t textsize);
 void OpenMenu(MenuRec* menu, std::uint16_t nitems);

@@ -81,9 +81,9 @@ int MenuExec(MenuRec* menu) {
         int next = cur;
         int key = wmt_getch();
         if (key == 13) {
-            result = kMenuEnter;
+            result = kMenuExecEnter;
         } else if (key == 27) {
-            result = kMenuEsc;
+            result = kMenuExecEsc;
         } else if (key != 0) {
             if (menu->hotkeys) {
                 auto found = std::find(hot.begin(), hot.end(), static_cast<char>(key));

@@ -127,10 +127,10 @@ void LocWindow(WinRec* w, int x, int y, int width, int height, int anchor) {
     const int sw = ti.screenwidth, sh = ti.screenheight;
     width = std::clamp(width, 3, sw);
     height = std::clamp(height, 3, sh);
-    const CellPoint corner = TopLeftOfAnchor(anchor, x, y, width, height);
+    const vlwm::CellPoint corner = vlwm::TopLeftOfAnchor(anchor, x, y, width, height);
     int left = corner.x, top = corner.y;
     // The room the window and its shadow must fit in.
-    const ShadowRoom room = RoomForShadow(w->shadow, sw, sh);
+    const vlwm::ShadowRoom room = vlwm::RoomForShadow(w->shadow, sw, sh);
     if (left < room.first_col) left = room.first_col;
     if (top < room.first_row) top = room.first_row;
     if (left + width - 1 > room.last_col) left = room.last_col - width + 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace lp {
+
 std::vector<double> CanonicalForm::ModelValues(const std::vector<double>& y) const {
     std::vector<double> x(map.size());
     for (std::size_t j = 0; j < map.size(); ++j) {
@@ -254,3 +256,5 @@ double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y) {
     }
     return worst / (1.0 + largest);
 }
+
+}  // namespace lp

@@ -13,6 +13,8 @@
 #include "lp/lp_model.h"
 #include "lp/sparse_columns.h"
 
+namespace lp {
+
 struct CanonicalForm {
     SparseColumns A;
     std::vector<double> b;
@@ -54,3 +56,5 @@ void Scale(CanonicalForm& cf, int passes = 4);
 std::vector<double> Unscale(const CanonicalForm& cf, const std::vector<double>& scaled_y);
 // max |A y - b| / (1 + max |b|) in the unscaled form.
 double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y);
+
+}  // namespace lp

@@ -1,5 +1,7 @@
 #include "lp/cycle_guard.h"
 
+namespace lp {
+
 // splitmix64: a well-mixed 64-bit key for each column number.
 std::uint64_t CycleGuard::Mix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -46,3 +48,5 @@ void CycleGuard::Pivot(std::int32_t leaving, std::int32_t entering) {
     basis_.a ^= out.a ^ in.a;
     basis_.b ^= out.b ^ in.b;
 }
+
+}  // namespace lp

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+namespace lp {
+
 class CycleGuard {
   public:
     enum class Rule { kMostNegative, kSmallestIndex, kStop };
@@ -49,3 +51,5 @@ class CycleGuard {
     double previous_objective_ = 0.0;
     bool smallest_index_rule_ = false;
 };
+
+}  // namespace lp

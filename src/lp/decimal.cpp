@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace lp {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -81,3 +83,5 @@ double ReadDecimal(const char* text) {
         value = DecimalMagnitude(first, text + len) > 0 ? HUGE_VAL : 0.0;
     return negative ? -value : value;
 }
+
+}  // namespace lp

@@ -4,4 +4,8 @@
 // numbers here.
 #pragma once
 
+namespace lp {
+
 double ReadDecimal(const char* text);
+
+}  // namespace lp

@@ -4,6 +4,8 @@
 
 #include "host/dos_files.h"
 
+namespace lp {
+
 DosTextBuf::DosTextBuf() = default;
 
 DosTextBuf::~DosTextBuf() {
@@ -79,3 +81,5 @@ void DosTextFile::open(const char* name) {
 void DosTextFile::close() {
     if (!buf_.close()) setstate(std::ios::badbit);
 }
+
+}  // namespace lp

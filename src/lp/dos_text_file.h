@@ -6,6 +6,8 @@
 #include <ostream>
 #include <streambuf>
 
+namespace lp {
+
 class DosTextBuf : public std::streambuf {
   public:
     DosTextBuf();
@@ -38,3 +40,5 @@ class DosTextFile : public std::ostream {
   private:
     DosTextBuf buf_;
 };
+
+}  // namespace lp

@@ -5,6 +5,8 @@
 #include "host/cp866.h"
 #include "lp/gerror.h"
 
+namespace lp {
+
 std::int32_t EMatrix::N = 0;
 
 namespace {
@@ -103,3 +105,5 @@ double EMatrix::Get(std::int32_t i) const {
     }
     return 0.0;
 }
+
+}  // namespace lp

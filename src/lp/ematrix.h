@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace lp {
+
 struct E_Ef {
     std::int32_t n;
     double En;
@@ -44,3 +46,5 @@ class EMatrix {
     // Entry i of this node's vector.
     double Get(std::int32_t i) const;
 };
+
+}  // namespace lp

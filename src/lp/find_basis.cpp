@@ -7,6 +7,8 @@
 #include "lp/problem_reader.h"
 #include "lp/simplex.h"
 
+namespace lp {
+
 namespace {
 
 [[noreturn]] void NoMemory() {
@@ -66,3 +68,5 @@ void AfterTimeWork() {
     delete[] X;
     X = nullptr;
 }
+
+}  // namespace lp

@@ -5,6 +5,8 @@
 
 #include "host/cp866.h"
 
+namespace lp {
+
 FixedTextBuf::FixedTextBuf() {
     reset();
 }
@@ -57,3 +59,5 @@ void GlobalErrorToStderr(const char* cp866_text) {
 void AbandonSolveRun() {
     throw SolveRunAbandoned{};
 }
+
+}  // namespace lp

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <streambuf>
 
+namespace lp {
+
 // Size of GError's text area: 1023 characters of text and the terminator.
 inline constexpr std::size_t kGErrorArea = 1024;
 
@@ -46,3 +48,5 @@ void GlobalErrorToStderr(const char* cp866_text);
 // the run. An exception, not a long jump, so that the run's objects are destroyed on the way.
 struct SolveRunAbandoned {};
 [[noreturn]] void AbandonSolveRun();
+
+}  // namespace lp

@@ -4,6 +4,8 @@
 
 #include "host/dos_files.h"
 
+namespace lp {
+
 bool LineSource::Open(const char* filename) {
     text_.clear();
     pos_ = 0;
@@ -36,3 +38,5 @@ void LineSource::ReadLine(char* buf) {
     }
     buf[len] = '\0';
 }
+
+}  // namespace lp

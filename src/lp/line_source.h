@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace lp {
+
 inline constexpr std::size_t kMaxLine = 199;
 
 class LineSource {
@@ -20,3 +22,5 @@ class LineSource {
     std::string text_;
     std::size_t pos_ = 0;
 };
+
+}  // namespace lp

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace lp {
+
 inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct LpModel {
@@ -37,3 +39,5 @@ struct LpModel {
     std::int32_t rows() const { return std::int32_t(row_names.size()); }
     std::int32_t cols() const { return std::int32_t(col_names.size()); }
 };
+
+}  // namespace lp

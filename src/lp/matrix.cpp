@@ -6,6 +6,8 @@
 
 #include "host/cp866.h"
 
+namespace lp {
+
 namespace {
 
 // Matrix failures are final: the message goes to standard output and the program ends
@@ -239,3 +241,5 @@ std::istream& operator>>(std::istream& IS, Matrix& M) {
         for (std::int32_t j = 0; j < M.width; ++j) IS >> M.A[i][j];
     return IS;
 }
+
+}  // namespace lp

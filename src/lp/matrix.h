@@ -8,6 +8,8 @@
 #include <istream>
 #include <ostream>
 
+namespace lp {
+
 class Matrix {
   public:
     double** A;
@@ -59,3 +61,5 @@ inline constexpr std::size_t kFixed3Max = 320;
 // Writes one "%6.3f " field into `out` (terminated); returns its length. Used by the matrix
 // output and by the results file, so both print numbers the same way.
 int FormatFixed3(char* out, std::size_t size, double value);
+
+}  // namespace lp

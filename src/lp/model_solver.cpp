@@ -1,5 +1,7 @@
 #include "lp/model_solver.h"
 
+namespace lp {
+
 namespace {
 
 void Finish(const LpModel& model, ModelSolution& s) {
@@ -34,3 +36,5 @@ ModelSolution SolveModel(const LpModel& model, bool scale, std::int32_t refactor
     Finish(model, s);
     return s;
 }
+
+}  // namespace lp

@@ -9,6 +9,8 @@
 #include "lp/lp_model.h"
 #include "lp/two_phase.h"
 
+namespace lp {
+
 struct ModelSolution {
     CanonicalForm cf;  // the form the reported run used (scaled or not)
     TwoPhaseResult run;
@@ -22,3 +24,5 @@ struct ModelSolution {
 
 ModelSolution SolveModel(const LpModel& model, bool scale, std::int32_t refactor_every,
                          const PhaseObserver& observe = {});
+
+}  // namespace lp

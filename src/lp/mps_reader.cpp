@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace lp {
+
 namespace {
 
 enum class Section { None, Name, ObjSense, Rows, Columns, Rhs, Ranges, Bounds, End };
@@ -414,3 +416,5 @@ bool ReadMpsFile(const char* path, LpModel& model, std::string& error) {
     }
     return ReadMpsText(text, model, error);
 }
+
+}  // namespace lp

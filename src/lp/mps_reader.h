@@ -10,7 +10,11 @@
 
 #include "lp/lp_model.h"
 
+namespace lp {
+
 // Reads `path` (gzip or plain). False with `error` set when the file cannot be read or parsed.
 bool ReadMpsFile(const char* path, LpModel& model, std::string& error);
 // Parses the text of an MPS file.
 bool ReadMpsText(std::string_view text, LpModel& model, std::string& error);
+
+}  // namespace lp

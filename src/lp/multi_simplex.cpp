@@ -21,6 +21,8 @@
 #include "lp/simplex_engine.h"
 #include "lp/sparse_columns.h"
 
+namespace lp {
+
 SimplexVerdict LastVerdict = SimplexVerdict::Stopped;
 std::string LastIterationBlock;
 std::int64_t LastIteration = 0;
@@ -73,3 +75,5 @@ void MultiSimplex() {
         AbandonSolveRun();
     }
 }
+
+}  // namespace lp

@@ -1,5 +1,7 @@
 #include "lp/problem_data.h"
 
+namespace lp {
+
 std::int32_t n = 0;
 std::int32_t m = 0;
 Matrix A;
@@ -18,3 +20,5 @@ void UnLoadData() {
     B = nullptr;
     B_length = 0;
 }
+
+}  // namespace lp

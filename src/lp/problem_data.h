@@ -8,6 +8,8 @@
 
 #include "lp/matrix.h"
 
+namespace lp {
+
 extern std::int32_t n;
 extern std::int32_t m;
 extern Matrix A;
@@ -22,3 +24,5 @@ extern std::int32_t B_length;
 
 // Releases C and B; n, m and A stay.
 void UnLoadData();
+
+}  // namespace lp

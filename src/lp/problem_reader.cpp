@@ -10,6 +10,8 @@
 #include "lp/line_source.h"
 #include "lp/problem_data.h"
 
+namespace lp {
+
 const char* err_torun =
     "(Прочитайте информацию о формате входного файла\n"
     "в разделе главного меню \"Узнать о программе\")\n"_cp866;
@@ -253,3 +255,5 @@ std::int16_t LoadInputData(const char* filename) {
     Reader reader;
     return reader.Load(filename);
 }
+
+}  // namespace lp

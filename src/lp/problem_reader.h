@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+namespace lp {
+
 // The hint that messages about a bad problem file end with (two lines).
 extern const char* err_torun;
 
 // Reads the file into the problem data: 1 when it held an objective line and a complete
 // constraint block of the sizes n and m, 0 after a reported error.
 std::int16_t LoadInputData(const char* filename);
+
+}  // namespace lp

@@ -1,5 +1,7 @@
 #include "lp/progress.h"
 
+namespace lp {
+
 namespace {
 IterationDisplay current_display = nullptr;
 }
@@ -13,3 +15,5 @@ IterationDisplay SetIterationDisplay(IterationDisplay display) {
     current_display = display;
     return previous;
 }
+
+}  // namespace lp

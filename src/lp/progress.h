@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+namespace lp {
+
 using IterationDisplay = void (*)(std::int64_t iteration);
 
 void ShowIteration(std::int64_t iteration);
 // Installs `display` (null: none) and returns the previous one.
 IterationDisplay SetIterationDisplay(IterationDisplay display);
+
+}  // namespace lp

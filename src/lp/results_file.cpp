@@ -8,6 +8,8 @@
 #include "lp/results_format.h"
 #include "lp/simplex.h"
 
+namespace lp {
+
 const char* OutFile = "TABULON.RES";
 DosTextFile OFile;
 
@@ -62,3 +64,5 @@ std::int16_t MSimplex() {
     }
     return 1;
 }
+
+}  // namespace lp

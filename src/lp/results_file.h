@@ -7,6 +7,8 @@
 
 #include "lp/dos_text_file.h"
 
+namespace lp {
+
 // Name of the results file ("TABULON.RES", in the current directory).
 extern const char* OutFile;
 // The results file while a run writes it.
@@ -19,3 +21,5 @@ std::int16_t MSimplex();
 
 // The input echo: n, m, C, A and B as "%6.3f " fields, then a line of 56 asterisks.
 void WriteInputEcho(std::ostream& out);
+
+}  // namespace lp

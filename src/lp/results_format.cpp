@@ -5,6 +5,8 @@
 
 #include "host/cp866.h"
 
+namespace lp {
+
 // std::to_chars with a precision gives exactly what printf gives for the same conversion
 // ("%.3f", "%.6g") in the C locale, without printf's format parsing.
 
@@ -47,3 +49,5 @@ void AppendIterationBlock(std::string& out, long long iteration, const char* hea
     AppendFixed3(out, objective);
     out += "\n\n";
 }
+
+}  // namespace lp

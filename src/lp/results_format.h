@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace lp {
+
 // Appends value as one "%6.3f " field.
 void AppendFixed3(std::string& out, double value);
 // Appends value as the default stream output of a double prints it (%g).
@@ -17,3 +19,5 @@ void AppendInteger(std::string& out, long long value);
 void AppendIterationBlock(std::string& out, long long iteration, const char* heading_tail,
                           std::int32_t rows, const std::int32_t* basis, const double* x,
                           double objective);
+
+}  // namespace lp

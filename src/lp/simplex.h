@@ -16,6 +16,8 @@
 #include <ostream>
 #include <string>
 
+namespace lp {
+
 inline constexpr double kOptimalityThreshold = -1e-13;
 inline constexpr double kPivotTolerance = 1e-9;
 inline constexpr double kSearchStart = 9e+100;
@@ -41,3 +43,5 @@ extern SimplexVerdict LastVerdict;
 // The text of the last iteration block written ("\n" line breaks, CP866), and its number.
 extern std::string LastIterationBlock;
 extern std::int64_t LastIteration;
+
+}  // namespace lp

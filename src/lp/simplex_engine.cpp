@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace lp {
+
 namespace {
 
 bool IsNegativeZero(double v) {
@@ -394,3 +396,5 @@ SimplexVerdict SimplexEngine::Run(const IterationObserver& observe, std::int64_t
         if (limit >= 0 && ++pivots >= limit) return SimplexVerdict::Stopped;
     }
 }
+
+}  // namespace lp

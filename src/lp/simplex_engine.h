@@ -13,6 +13,8 @@
 #include "lp/simplex.h"
 #include "lp/sparse_columns.h"
 
+namespace lp {
+
 class SimplexEngine {
   public:
     // Called at the start of every iteration, after the basic costs are set, with the
@@ -107,3 +109,5 @@ class SimplexEngine {
     std::int32_t HarrisRow(double& th_min) const;
     void Pivot(std::int32_t r, std::int32_t s, double th_min);
 };
+
+}  // namespace lp

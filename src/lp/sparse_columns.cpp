@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace lp {
+
 void SparseColumns::Build(const Matrix& dense, std::int32_t m, std::int32_t n) {
     rows = m;
     cols = n;
@@ -64,3 +66,5 @@ void SparseColumns::Scatter(std::int32_t j, double* out) const {
     for (std::size_t p = negzero_start[j]; p < negzero_start[j + 1]; ++p)
         out[negzero_row[p]] = -0.0;
 }
+
+}  // namespace lp

@@ -9,6 +9,8 @@
 
 #include "lp/matrix.h"
 
+namespace lp {
+
 struct SparseColumns {
     std::int32_t rows = 0;
     std::int32_t cols = 0;
@@ -27,3 +29,5 @@ struct SparseColumns {
     // Column j written into `out` (rows doubles): its values, 0.0 elsewhere.
     void Scatter(std::int32_t j, double* out) const;
 };
+
+}  // namespace lp

@@ -5,6 +5,8 @@
 
 #include "lp/simplex_engine.h"
 
+namespace lp {
+
 namespace {
 
 // Phase 1 counts as feasible when the artificials sum to at most this share of the largest
@@ -71,3 +73,5 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     result.canonical_objective = z;
     return result;
 }
+
+}  // namespace lp

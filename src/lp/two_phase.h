@@ -12,6 +12,8 @@
 #include "lp/canonical_form.h"
 #include "lp/simplex.h"
 
+namespace lp {
+
 // Failed: phase 1 ended "unbounded", which only rounding can make it (its objective is
 // bounded below by 0), or a phase cycled even under the smallest-index rule: the run gives
 // no verdict on the model.
@@ -51,3 +53,5 @@ inline TwoPhaseOptions ForScaledModels() {
 
 TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
                              const TwoPhaseOptions& options = {});
+
+}  // namespace lp

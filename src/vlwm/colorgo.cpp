@@ -7,6 +7,8 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+namespace vlwm {
+
 namespace {
 // Every group alive, so that a group's destruction can take itself out of the others' `old`
 // links: activating an older group again links two groups both ways, and without this the
@@ -137,3 +139,5 @@ void ColorGo::DeleteNo(std::int16_t i) {
     cg[i].active = 0;
     host::enable();
 }
+
+}  // namespace vlwm

@@ -3,6 +3,8 @@
 #include "host/machine.h"
 #include "vlwm/message.h"
 
+namespace vlwm {
+
 namespace {
 
 constexpr std::uint8_t kHidden = 1;  // hidden by this routine
@@ -46,3 +48,5 @@ int cursor(std::uint16_t shape) {
     }
     return (on_entry & kHidden) ? 0 : 1;
 }
+
+}  // namespace vlwm

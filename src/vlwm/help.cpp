@@ -9,6 +9,8 @@
 #include "vlwm/viewer.h"
 #include "vlwm/window.h"
 
+namespace vlwm {
+
 namespace {
 char help_file[kHelpFileChars + 1] = "vloka.hlp";
 char help_section[kHelpSectionChars + 1] = "";
@@ -67,3 +69,5 @@ void HelpHotKey() {
     ScreenPer = saved_percent;
     w.Close();
 }
+
+}  // namespace vlwm

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vlwm {
+
 // Longest help section label kept; a longer one is cut.
 inline constexpr int kHelpSectionChars = 40;
 // Longest help file name kept. The name may be a host path found in one of the places where
@@ -25,3 +27,5 @@ std::uint8_t HelpBorderColor();
 // quarters of the screen, with the viewer inside a margin of one column; Esc closes it. The
 // timer tick stands still meanwhile, so nothing it draws shows over the help.
 void HelpHotKey();
+
+}  // namespace vlwm

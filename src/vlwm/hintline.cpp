@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+namespace vlwm {
+
 std::uint8_t BL_Color[4] = {0x74, 0x71, 0x70, 0x72};
 
 namespace {
@@ -90,3 +92,5 @@ void BL::destroy() {
     delete[] old;
     old = nullptr;
 }
+
+}  // namespace vlwm

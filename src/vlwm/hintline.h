@@ -9,6 +9,8 @@
 #include "vlwm/putstring.h"
 #include "vlwm/screen.h"
 
+namespace vlwm {
+
 // The colours the marker bytes 1..4 select; read when a hint line is built.
 extern std::uint8_t BL_Color[4];
 
@@ -29,3 +31,5 @@ class BL {
 // markers switch colours, gaps share the spare cells (the first gap takes the odd ones), a
 // text without gaps is padded in its last cell's colour. Used by BL; public for its tests.
 void BuildHintLine(const char* marked, std::uint8_t text_attr, int width, VideoText* line);
+
+}  // namespace vlwm

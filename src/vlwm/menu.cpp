@@ -8,6 +8,8 @@
 #include "vlwm/monitor.h"
 #include "vlwm/putstring.h"
 
+namespace vlwm {
+
 namespace {
 const std::uint8_t kCyclingColors[] = {12, 13, 14, 15, 11, 10, 7, 3, 2, 9, 8, 4, 6, 5, 0};
 
@@ -307,3 +309,5 @@ void Attr(VLMENU* menu) {
         static_cast<std::uint8_t>(T.wintop + e.y - 1), e.dx, e.dy, menu->curattr);
     Kbd.Wait(0);
 }
+
+}  // namespace vlwm

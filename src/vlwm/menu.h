@@ -9,6 +9,8 @@
 
 #include "vlwm/screen.h"
 
+namespace vlwm {
+
 // One item: its rectangle (top-left cell relative to the text window) and its comment.
 struct ME {
     std::uint8_t x, y;
@@ -127,3 +129,5 @@ class VLMENU {
 // The default show callback: colours the current item with `curattr`, then waits for a key
 // through the monitor.
 void Attr(VLMENU* menu);
+
+}  // namespace vlwm

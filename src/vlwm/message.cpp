@@ -17,6 +17,8 @@
 #include "vlwm/screen.h"
 #include "vlwm/window.h"
 
+namespace vlwm {
+
 int language = 1;
 
 namespace {
@@ -159,3 +161,5 @@ void Exit(const char* title, const char* format, ...) {
     FinishMonitor();
     std::exit(1);
 }
+
+}  // namespace vlwm

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vlwm {
+
 // Non-zero: the boxes speak Russian (the program's setting), zero: English.
 extern int language;
 
@@ -28,3 +30,5 @@ std::int16_t StoreScreen();
 void RestoreScreen();
 // Moves the hardware cursor to screen column x, row y (1-based), whatever the text window.
 void my_gotoxy(std::int8_t x, std::int8_t y);
+
+}  // namespace vlwm

@@ -7,6 +7,8 @@
 #include "host/machine.h"
 #include "vlwm/screen.h"
 
+namespace vlwm {
+
 KBD Kbd{};
 HotKey* ActiveHotKeys = nullptr;
 void (*UserTimer)() = nullptr;
@@ -302,3 +304,5 @@ void Color1(std::uint8_t x, std::uint8_t y, std::uint8_t c) {
     host::Cell& cell = host::video_page()[(y - 1) * T.screenwidth + (x - 1)];
     cell.attr = static_cast<std::uint8_t>((cell.attr & 0xF0) | c);
 }
+
+}  // namespace vlwm

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace vlwm {
+
 // Key codes returned by KBD::Wait (scan code set 1 make codes).
 enum : std::uint8_t {
     kEsc = 0x01,
@@ -172,3 +174,5 @@ void CG::ForEachCell(F paint) const {
     }
     if (points > 0) paint(xy[lx - 2], xy[lx - 1]);
 }
+
+}  // namespace vlwm

@@ -2,6 +2,8 @@
 
 #include "host/machine.h"
 
+namespace vlwm {
+
 namespace {
 constexpr int kRowCells = 80;  // the row length this routine assumes
 }
@@ -20,3 +22,5 @@ void PutString(const char* text, std::uint8_t x, std::uint8_t y, std::int16_t wi
     }
     host::present_soon();
 }
+
+}  // namespace vlwm

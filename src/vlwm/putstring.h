@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+namespace vlwm {
+
 // Writes `width` cells from screen cell (x, y) in attribute `attr`: the characters of `text`,
 // then spaces once it has ended (a null text is empty). Rows are taken as 80 cells long,
 // whatever the screen width says; a width of 0 or less writes nothing. Cells beyond the video
 // page are not written.
 void PutString(const char* text, std::uint8_t x, std::uint8_t y, std::int16_t width,
                std::uint8_t attr);
+
+}  // namespace vlwm

@@ -4,6 +4,8 @@
 
 #include "host/machine.h"
 
+namespace vlwm {
+
 text_info T{1, 1, 80, 25, 7, 7, 3, 25, 80, 1, 1};
 std::uint8_t ScreenPer = 0;
 
@@ -132,3 +134,5 @@ void Ccputs(std::uint8_t row, const char* text) {
         ++row;
     }
 }
+
+}  // namespace vlwm

@@ -7,6 +7,8 @@
 
 #include "host/console.h"
 
+namespace vlwm {
+
 // One screen cell, laid out as in text video memory.
 struct VideoText {
     std::uint8_t sym;
@@ -39,3 +41,5 @@ void SetBackGround();
 // Writes `text` centred into the current text window from window row `row`; "~" followed by
 // a byte makes that byte the attribute of the following characters.
 void Ccputs(std::uint8_t row, const char* text);
+
+}  // namespace vlwm

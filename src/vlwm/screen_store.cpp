@@ -10,6 +10,8 @@
 #include "vlwm/screen.h"
 #include "vlwm/window.h"
 
+namespace vlwm {
+
 namespace {
 
 struct Snapshot {
@@ -69,3 +71,5 @@ void RestoreScreen() {
 void my_gotoxy(std::int8_t x, std::int8_t y) {
     host::bios_set_cursor_position(x - 1, y - 1);
 }
+
+}  // namespace vlwm

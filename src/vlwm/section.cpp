@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace vlwm {
+
 namespace {
 constexpr int kLineBytes = 512;  // the line reader gives at most 511 bytes and a zero
 
@@ -39,3 +41,5 @@ SectionRead ReadSection(std::FILE* file, const char* label, int width,
     }
     return SectionRead::kOk;
 }
+
+}  // namespace vlwm

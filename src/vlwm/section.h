@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace vlwm {
+
 enum class SectionRead { kOk, kNoLabel, kNoMemory };
 
 // A null or empty label reads the whole file. Reads from the file's current position.
 SectionRead ReadSection(std::FILE* file, const char* label, int width,
                         std::vector<std::string>& lines);
+
+}  // namespace vlwm

@@ -14,6 +14,8 @@
 #include "vlwm/screen.h"
 #include "vlwm/section.h"
 
+namespace vlwm {
+
 namespace {
 
 // The one place where the viewer opens a file by its name.
@@ -135,3 +137,5 @@ void TextShow(const char* file, const char* label) {
     show(file ? file : "", label, width, height);
     if (was_visible) cursor(static_cast<std::uint16_t>(-5));
 }
+
+}  // namespace vlwm

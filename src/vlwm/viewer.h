@@ -5,6 +5,8 @@
 // a long results file reads to its end.
 #pragma once
 
+namespace vlwm {
+
 // The key hint written in the bottom border of viewer windows: " Esc, ↓↑, PgUp, PgDn, Home, End ".
 inline constexpr char kViewerKeyHints[] = " Esc, \x19\x18, PgUp, PgDn, Home, End ";
 
@@ -12,3 +14,5 @@ inline constexpr char kViewerKeyHints[] = " Esc, \x19\x18, PgUp, PgDn, Home, End
 // last page; they act only when the text is longer than the window. Keys are taken by scan
 // code through the monitor, so the keypad works with NumLock on as well.
 void TextShow(const char* file, const char* label);
+
+}  // namespace vlwm

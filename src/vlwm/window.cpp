@@ -8,6 +8,8 @@
 #include "host/console.h"
 #include "host/machine.h"
 
+namespace vlwm {
+
 namespace {
 
 constexpr std::uint8_t kDoubleBorder[8] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA};
@@ -541,3 +543,5 @@ void VLWIN::PutTitle(std::uint8_t pos, std::uint8_t attr, const char* text) {
 void VLWIN::PutTitle(const char* text) {
     PutTitle(2, attr_bor, text);
 }
+
+}  // namespace vlwm

@@ -14,6 +14,8 @@
 
 #include "vlwm/screen.h"
 
+namespace vlwm {
+
 // Switches the percent-coordinate mode off for a scope and puts the previous value back.
 class PercentModeOff {
   public:
@@ -119,3 +121,5 @@ class VLWIN {
     void PutS(std::unique_ptr<VideoText[]> cells) const;
     void DarkenShadow() const;
 };
+
+}  // namespace vlwm

@@ -20,6 +20,9 @@
 #include "support/show.h"
 #include "vlwm/vlwm.h"
 
+using namespace lp;
+using namespace vlwm;
+
 struct AppTest : ::testing::Test {
     std::string old_cwd;
     std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";

@@ -11,6 +11,8 @@
 #include "support/show.h"
 #include "vlwm/vlwm.h"
 
+using namespace vlwm;
+
 namespace {
 
 // The lines of `label`'s section in the UTF-8 source: after the label line, up to the next

@@ -12,6 +12,9 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+using namespace lp;
+using namespace vlwm;
+
 namespace {
 
 struct GlobalErrorBox : ::testing::Test {

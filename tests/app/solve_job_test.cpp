@@ -4,6 +4,8 @@
 #include "app_fixture.h"
 #include "lp/progress.h"
 
+using namespace lp;
+
 namespace {
 
 using SolveJobTest = AppTest;

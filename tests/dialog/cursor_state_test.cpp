@@ -4,6 +4,8 @@
 #include "host/machine.h"
 #include "vlwm/message.h"
 
+using namespace vlwm;
+
 namespace {
 
 using CursorTest = DialogTest;

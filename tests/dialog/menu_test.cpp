@@ -67,7 +67,7 @@ TEST_F(MenuTest, CursorKeysMoveTheHighlightAndEnterChooses) {
     });
     press(keys::Up).press(keys::End).press(keys::Home).press(keys::Down);
     enter();
-    EXPECT_EQ(MenuExec(m), kMenuEnter);
+    EXPECT_EQ(MenuExec(m), kMenuExecEnter);
     EXPECT_EQ(m->current, 3);
     EXPECT_EQ(text(10, 5, 25), "one       two       three");
     CloseMenu(m);
@@ -84,7 +84,7 @@ TEST_F(MenuTest, OnlyEnabledFunctionKeysAreReportedAndEscKeepsTheCurrentItem) {
     EXPECT_EQ(MenuExec(m), -1);
     press(keys::Right).press(keys::Right);
     esc();
-    EXPECT_EQ(MenuExec(m), kMenuEsc);
+    EXPECT_EQ(MenuExec(m), kMenuExecEsc);
     EXPECT_EQ(m->current, 2);
     CloseMenu(m);
 }
@@ -101,7 +101,7 @@ TEST_F(MenuTest, HotLettersJumpAndCommentsFollowTheCurrentItem) {
     press(0x10, 'Q').hb.then([&] { EXPECT_EQ(text(1, 10, 12), "            "); });
     press(0x10, 'q');  // hot letters match exactly
     enter();
-    EXPECT_EQ(MenuExec(m), kMenuEnter);
+    EXPECT_EQ(MenuExec(m), kMenuExecEnter);
     EXPECT_EQ(m->current, 2);
     CloseMenu(m);
 }

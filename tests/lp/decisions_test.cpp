@@ -12,6 +12,8 @@
 #include "lp_fixture.h"
 #include "support/show.h"
 
+using namespace lp;
+
 namespace {
 
 class DecisionsTest : public LpTest {

@@ -13,6 +13,8 @@
 #include "lp/results_file.h"
 #include "lp_fixture.h"
 
+using namespace lp;
+
 namespace {
 
 struct Generator {

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+using namespace lp;
+
 namespace {
 
 std::string ReadBack(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace lp;
+
 namespace {
 
 TEST(EMatrix, FirstAddFillsTheFirstNodeTheSecondAppends) {

@@ -9,6 +9,8 @@
 #include "lp/simplex_engine.h"
 #include "lp/sparse_columns.h"
 
+using namespace lp;
+
 namespace {
 
 std::vector<double> PlainForward(const EMatrix& first, std::int64_t nodes, std::vector<double> aa) {

@@ -8,6 +8,8 @@
 #include "lp_fixture.h"
 #include "support/show.h"
 
+using namespace lp;
+
 namespace {
 
 using GErrorTest = LpTest;

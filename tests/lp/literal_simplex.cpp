@@ -8,6 +8,8 @@
 #include "lp/ematrix.h"
 #include "lp/problem_data.h"
 
+using namespace lp;
+
 namespace {
 
 // The basis by row: the first unit column (in column order) for each row.

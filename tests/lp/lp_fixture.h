@@ -12,6 +12,8 @@
 #include "lp/problem_data.h"
 #include "lp/progress.h"
 
+using namespace lp;
+
 struct Messages {
     static std::vector<std::string>& list() {
         static std::vector<std::string> messages;

@@ -8,6 +8,8 @@
 #include "host/cp866.h"
 #include "support/show.h"
 
+using namespace lp;
+
 namespace {
 
 std::string Print(const Matrix& M) {

@@ -15,6 +15,8 @@
 #include "lp/mps_reader.h"
 #include "lp/two_phase.h"
 
+using namespace lp;
+
 namespace {
 
 // ---- the independent check: vertices of { x : rows, bounds } within a box -------------------

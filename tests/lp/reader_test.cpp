@@ -9,6 +9,8 @@
 #include "lp_fixture.h"
 #include "support/show.h"
 
+using namespace lp;
+
 namespace {
 
 const std::string kHint =

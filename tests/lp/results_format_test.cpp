@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+using namespace lp;
+
 namespace {
 
 std::string Printf(const char* format, double v) {

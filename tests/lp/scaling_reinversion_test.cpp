@@ -10,6 +10,8 @@
 #include "lp/simplex_engine.h"
 #include "lp/two_phase.h"
 
+using namespace lp;
+
 namespace {
 
 // A random model with badly scaled rows and columns (factors 1e-4 .. 1e4); with `packing`

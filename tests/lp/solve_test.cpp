@@ -11,6 +11,8 @@
 #include "lp_fixture.h"
 #include "support/show.h"
 
+using namespace lp;
+
 namespace {
 
 const char* const kExample =

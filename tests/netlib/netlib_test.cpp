@@ -16,6 +16,8 @@
 #include "lp/mps_reader.h"
 #include "lp/two_phase.h"
 
+using namespace lp;
+
 namespace {
 
 std::string NetlibFolder() {

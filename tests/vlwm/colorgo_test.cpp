@@ -5,6 +5,8 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+using namespace vlwm;
+
 namespace {
 
 struct ColorGoTest : ::testing::Test {

@@ -16,6 +16,8 @@
 #include "vlwm/screen.h"
 #include "vlwm/window.h"
 
+using namespace vlwm;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include "host/headless.h"
 #include "support/show.h"
 
+using namespace vlwm;
+
 namespace {
 
 struct HintLineTest : ::testing::Test {

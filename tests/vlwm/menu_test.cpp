@@ -11,6 +11,8 @@
 #include "support/show.h"
 #include "vlwm/monitor.h"
 
+using namespace vlwm;
+
 namespace {
 
 using host::KeyPress;

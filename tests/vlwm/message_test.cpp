@@ -14,6 +14,8 @@
 #include "vlwm/window.h"
 #include "window_helpers.h"
 
+using namespace vlwm;
+
 namespace {
 
 using window_test::cells_with;

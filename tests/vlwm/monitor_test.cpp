@@ -11,6 +11,8 @@
 #include "host/interrupts.h"
 #include "vlwm/screen.h"
 
+using namespace vlwm;
+
 namespace {
 
 struct MonitorTest : ::testing::Test {

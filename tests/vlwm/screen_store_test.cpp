@@ -9,6 +9,8 @@
 #include "vlwm/screen.h"
 #include "window_helpers.h"
 
+using namespace vlwm;
+
 namespace {
 
 using window_test::difference;

@@ -6,6 +6,8 @@
 #include "host/headless.h"
 #include "support/show.h"
 
+using namespace vlwm;
+
 namespace {
 
 struct ScreenTest : ::testing::Test {

@@ -14,6 +14,8 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+using namespace vlwm;
+
 namespace {
 
 namespace fs = std::filesystem;

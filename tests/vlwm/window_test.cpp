@@ -8,6 +8,8 @@
 #include "host/headless.h"
 #include "window_helpers.h"
 
+using namespace vlwm;
+
 namespace {
 
 using window_test::cells_with;

@@ -7,6 +7,8 @@
 #include "host/terminal/terminal_session.h"
 #include "vlwm/vlwm.h"
 
+using namespace vlwm;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: README.COM FILE\n");

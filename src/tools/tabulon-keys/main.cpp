@@ -10,6 +10,8 @@
 #include "vlwm/monitor.h"
 #include "vlwm/screen.h"
 
+using namespace vlwm;
+
 namespace {
 
 constexpr int kTitleAttr = 0x1F;  // bright white on blue

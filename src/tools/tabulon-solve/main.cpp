@@ -20,6 +20,8 @@
 #include "lp/simplex.h"
 #include "mps_run.h"
 
+using namespace lp;
+
 namespace {
 
 constexpr int kOptimal = 0;

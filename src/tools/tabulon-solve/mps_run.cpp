@@ -16,6 +16,8 @@
 #include "lp/results_format.h"
 #include "lp/two_phase.h"
 
+using namespace lp;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
