@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-import compare  # noqa: E402
+from lpbench import highs, mps, parse, random_models, report  # noqa: E402
 
 # Fixed format with a space inside row and column names (free reading fails, the reader must
 # fall back to the columns), every row type and range sign, every bound type, a constant on
@@ -204,13 +204,13 @@ class MpsReader(Files):
         self.assertTrue(any("W 4" in w for w in m.warnings))
 
     def test_fixed_format_with_spaces_in_names(self):
-        self.check_fixed_model(compare.read_mps(self.write("tiny.mps", FIXED_MODEL)))
+        self.check_fixed_model(mps.read_mps(self.write("tiny.mps", FIXED_MODEL)))
 
     def test_gzip_reads_the_same(self):
-        self.check_fixed_model(compare.read_mps(self.write("tiny.mps.gz", FIXED_MODEL, gz=True)))
+        self.check_fixed_model(mps.read_mps(self.write("tiny.mps.gz", FIXED_MODEL, gz=True)))
 
     def test_free_format_without_set_names(self):
-        m = compare.read_mps(self.write("free.mps", FREE_MODEL))
+        m = mps.read_mps(self.write("free.mps", FREE_MODEL))
         self.assertEqual(m.row_names, ["r1", "r2"])
         self.assertEqual(m.rhs, [1.0, 4.0])
         self.assertEqual(m.columns, [{0: 1.0, 1: 1.0}, {0: 1.0}])
@@ -225,15 +225,15 @@ class MpsReader(Files):
         ]
         for what, text, where in cases:
             with self.subTest(what):
-                with self.assertRaises(compare.MpsError) as e:
-                    compare.read_mps(self.write("bad.mps", text))
+                with self.assertRaises(mps.MpsError) as e:
+                    mps.read_mps(self.write("bad.mps", text))
                 self.assertIn(where, str(e.exception))
 
 
 class LinprogArrays(Files):
     def test_rows_become_upper_and_equality_rows(self):
-        m = compare.read_mps(self.write("tiny.mps", FIXED_MODEL))
-        (ur, uc, uv, ub), (er, ec, ev, eb), bounds = compare.linprog_arrays(m)
+        m = mps.read_mps(self.write("tiny.mps", FIXED_MODEL))
+        (ur, uc, uv, ub), (er, ec, ev, eb), bounds = highs.linprog_arrays(m)
         ub_rows = {}
         for k, j, v in zip(ur, uc, uv):
             ub_rows.setdefault(k, {})[j] = v
@@ -253,8 +253,8 @@ class LinprogArrays(Files):
 
     def test_equality_rows(self):
         text = FIXED_MODEL.split("RANGES")[0] + "ENDATA\n"
-        m = compare.read_mps(self.write("eq.mps", text))
-        (_, _, _, ub), (er, ec, ev, eb), _ = compare.linprog_arrays(m)
+        m = mps.read_mps(self.write("eq.mps", text))
+        (_, _, _, ub), (er, ec, ev, eb), _ = highs.linprog_arrays(m)
         self.assertEqual(eb, [3.0, 7.0])
         self.assertEqual(sorted(zip(er, ec, ev)), [(0, 1, 1.0), (1, 1, 1.0)])
         self.assertEqual(ub, [10.0, -2.0, 0.0])
@@ -263,8 +263,8 @@ class LinprogArrays(Files):
 class RandomModels(Files):
     def test_written_model_reads_back_as_the_family(self):
         path = self.write("r.mps", "")
-        compare.write_random_mps(path, 30, seed=7)
-        m = compare.read_mps(path)
+        random_models.write_random_mps(path, 30, seed=7)
+        m = mps.read_mps(path)
         self.assertEqual((len(m.row_names), len(m.col_names)), (30, 30))
         self.assertEqual(set(m.row_types), {"L"})
         for j, col in enumerate(m.columns):
@@ -273,7 +273,7 @@ class RandomModels(Files):
             self.assertTrue(-20 <= m.cost[j] <= -1)
         self.assertTrue(all(10 <= b <= 100 for b in m.rhs))
         again = self.write("again.mps", "")
-        compare.write_random_mps(again, 30, seed=7)
+        random_models.write_random_mps(again, 30, seed=7)
         with open(path) as a, open(again) as b:
             self.assertEqual(a.read(), b.read())
 
@@ -289,33 +289,33 @@ class OutputParsers(unittest.TestCase):
         ]
         for text, status, iterations, seconds in cases:
             with self.subTest(status=status):
-                r = compare.parse_glpsol_log(text)
+                r = parse.parse_glpsol_log(text)
                 self.assertEqual((r["status"], r["iterations"], r["reported_seconds"]),
                                  (status, iterations, seconds))
 
     def test_glpsol_solution(self):
-        self.assertEqual(compare.parse_glpsol_solution(GLPSOL_SOLUTION_E226), -25.8649290663703)
-        self.assertIsNone(compare.parse_glpsol_solution("c nothing\n"))
+        self.assertEqual(parse.parse_glpsol_solution(GLPSOL_SOLUTION_E226), -25.8649290663703)
+        self.assertIsNone(parse.parse_glpsol_solution("c nothing\n"))
 
     def test_tabulon_report(self):
-        r = compare.parse_tabulon(TABULON_E226)
+        r = parse.parse_tabulon(TABULON_E226)
         self.assertEqual((r["status"], r["m"], r["n"]), ("optimal", 223, 521))
         self.assertEqual((r["phase1"], r["phase2"], r["iterations"]), (289, 433, 722))
         self.assertEqual((r["objective"], r["residual"], r["rebuilds"]),
                          (-11.6389290664, 2.34e-14, 7))
-        r = compare.parse_tabulon(TABULON_INFEASIBLE)
+        r = parse.parse_tabulon(TABULON_INFEASIBLE)
         self.assertEqual((r["status"], r["objective"], r["iterations"]), ("infeasible", None, 1))
         # The pivots of a scaled run that gave up count as well.
-        r = compare.parse_tabulon(TABULON_RETRIED)
+        r = parse.parse_tabulon(TABULON_RETRIED)
         self.assertEqual((r["given_up"], r["iterations"]), (195877, 195877 + 559))
 
     def test_objective_constants_by_convention(self):
         # e226: RHS -7.113 on the objective row, optimum -18.751929066 without the constant.
         # We read the constant as +7.113, GLPK as -7.113; both must land on the optimum.
-        ours = compare.objective_without_constant("ours", -11.6389290664, -7.113)
-        glpk = compare.objective_without_constant("textbook", -25.8649290663703, -7.113)
+        ours = report.objective_without_constant("ours", -11.6389290664, -7.113)
+        glpk = report.objective_without_constant("textbook", -25.8649290663703, -7.113)
         for value in (ours, glpk):
-            self.assertLess(compare.relative_error(value, -18.751929066), 1e-10)
+            self.assertLess(report.relative_error(value, -18.751929066), 1e-10)
 
 
 if __name__ == "__main__":
