@@ -32,20 +32,18 @@ void store(MenuItem& item, const char* name, std::uint8_t attr, std::uint8_t kin
 MenuRec* dirload(const char* mask) {
     const bool dir_mode = std::strcmp(mask, "...") == 0;
     const char* pattern = dir_mode ? "*.*" : mask;
-    // In directory mode one place stays free for the HERE item.
-    const int limit = dir_mode ? kMaxEntries - 1 : kMaxEntries;
+    // Every entry is listed: the old limit of 255 was the DOS program's memory, not a rule.
     host::dos::ffblk f;
 
-    int count = 1;
+    std::size_t count = 1;
     bool files_found = false;
     if (!disk_error) {
-        for (int r = host::dos::findfirst("*.*", &f, kDirMask); r == 0 && count < limit;
-             r = host::dos::findnext(&f))
+        for (int r = host::dos::findfirst("*.*", &f, kDirMask); r == 0; r = host::dos::findnext(&f))
             if (f.ff_attrib & host::dos::kDirectory) ++count;
     }
     // One Abort is enough: the file search does not ask about the same drive again.
     if (!disk_error) {
-        for (int r = host::dos::findfirst(pattern, &f, kFileMask); r == 0 && count < limit;
+        for (int r = host::dos::findfirst(pattern, &f, kFileMask); r == 0;
              r = host::dos::findnext(&f)) {
             ++count;
             files_found = true;
@@ -54,14 +52,16 @@ MenuRec* dirload(const char* mask) {
     const bool here = dir_mode && (!files_found || disk_error);
     if (here) ++count;
 
-    MenuRec* list = CreateMenu(static_cast<std::uint16_t>(count),
-                               static_cast<std::uint16_t>(count * kEntrySize));
+    MenuRec* list = CreateMenu(static_cast<std::int32_t>(count), count * kEntrySize);
     if (!list) memerr("dirload");  // the dialog cannot go on without its list
-    for (int i = 0; i < count; ++i) list->items[i].text = list->items[0].text + i * kEntrySize;
+    for (std::size_t i = 0; i < count; ++i)
+        list->items[i].text = list->items[0].text + i * kEntrySize;
 
-    int n = 0;
+    // The storing pass keeps to the counted room: entries that appeared in between wait for
+    // the next listing.
+    std::size_t n = 0;
     store(list->items[n++], " ** DISK ** ", host::dos::kDirectory, kKindMark);
-    const int room = here ? count - 1 : count;
+    const std::size_t room = here ? count - 1 : count;
     if (!disk_error) {
         bool first = true;
         for (int r = host::dos::findfirst("*.*", &f, kDirMask); r == 0 && n < room;
@@ -79,13 +79,13 @@ MenuRec* dirload(const char* mask) {
         }
     }
     if (here) store(list->items[n++], "─** HERE **─"_cp866, host::dos::kDirectory, kKindMark);
-    list->count = static_cast<std::uint16_t>(n);
+    list->count = static_cast<std::int32_t>(n);
 
-    const int s = disk_error ? 1 : RootDir() + 1;
+    const std::size_t s = disk_error ? 1 : std::size_t(RootDir()) + 1;
     if (s < n)
         std::stable_sort(list->items + s, list->items + n,
                          [](const MenuItem& a, const MenuItem& b) { return FileSort(&a, &b) < 0; });
-    list->current = static_cast<std::uint16_t>(std::min(s, n) - 1);
+    list->current = static_cast<std::int32_t>(std::min(s, n) - 1);
     return list;
 }
 

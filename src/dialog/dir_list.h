@@ -16,7 +16,6 @@ inline constexpr std::uint8_t kKindMark = 0x22;  // the drive item and the HERE 
 inline constexpr std::uint8_t kKindDots = 0x43;  // "." and ".."
 inline constexpr std::uint8_t kKindDir = 0x63;   // other directories
 inline constexpr std::uint8_t kKindFile = 0x0C;  // files matching the mask
-inline constexpr int kMaxEntries = 255;
 
 // The list of the current directory for `mask` ("..." lists directories for choosing one);
 // its `current` is the item to start on. Release it with CloseMenu.

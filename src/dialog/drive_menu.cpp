@@ -16,7 +16,7 @@ int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) 
         if (visible) cursor(0xFFFB);
         return current;
     }
-    menu->current = static_cast<std::uint16_t>(current);
+    menu->current = static_cast<std::int32_t>(current);
     MenuColor(menu, attr, 0);
     if (horizontal == 1) {
         int width = 3 * n + 2;

@@ -153,10 +153,10 @@ std::int16_t MenuExec_file(MenuRec* list, WinRec* win, FileCallback* table) {
             }
             if (first != old_first) draw_page(list, win, first, page);
             draw_item(list, win, cur, first, list->curattr);
-            list->current = static_cast<std::uint16_t>(cur);
+            list->current = static_cast<std::int32_t>(cur);
         }
     }
-    list->current = static_cast<std::uint16_t>(cur);
+    list->current = static_cast<std::int32_t>(cur);
     return static_cast<std::int16_t>(result);
 }
 
@@ -202,7 +202,7 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
         if (!remembered.empty()) {
             for (int i = 1; i < list->count; ++i)
                 if (remembered == list->items[i].text) {
-                    list->current = static_cast<std::uint16_t>(i);
+                    list->current = static_cast<std::int32_t>(i);
                     break;
                 }
             remembered.clear();

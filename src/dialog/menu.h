@@ -7,6 +7,7 @@
 // OpenMenu gives a caller's record an item array. CloseMenu frees either.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dialog {
@@ -40,23 +41,23 @@ inline constexpr std::uint16_t kFixedWidth = 0x4000;
 
 struct MenuRec {
     MenuItem* items;
-    std::uint16_t count;
+    std::int32_t count;
     std::uint16_t flags;  // kOwnBlock, kFixedWidth, bits 0..9 enable F1..F10
     std::uint8_t curattr, altattr;
     std::uint8_t hotkeys;
     std::uint8_t commattr, commx, commy;
     CycleRec* cycle;
-    std::uint16_t current;
+    std::int32_t current;
 };
 
-extern std::uint16_t Menu_Count;
+extern std::int32_t Menu_Count;
 
 // MenuExec results besides the F-keys (-1 .. -10).
 inline constexpr int kMenuExecEnter = 0;
 inline constexpr int kMenuExecEsc = -11;
 
-MenuRec* CreateMenu(std::uint16_t nitems, std::uint16_t textsize);
-void OpenMenu(MenuRec* menu, std::uint16_t nitems);
+MenuRec* CreateMenu(std::int32_t nitems, std::size_t textsize);
+void OpenMenu(MenuRec* menu, std::int32_t nitems);
 void MenuColor(MenuRec* menu, std::uint8_t curattr, std::uint8_t altattr);
 void MenuComment(MenuRec* menu, std::uint8_t x, std::uint8_t y, std::uint8_t attr);
 void MenuFormat(MenuRec* menu, int fixed);

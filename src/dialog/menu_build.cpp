@@ -12,7 +12,7 @@
 
 namespace dialog {
 
-std::uint16_t Menu_Count = 0;
+std::int32_t Menu_Count = 0;
 
 namespace {
 
@@ -55,7 +55,7 @@ void copy_into(MenuRec* menu, MenuItem* item, const char* text, const char* comm
 
 }  // namespace
 
-MenuRec* CreateMenu(std::uint16_t nitems, std::uint16_t textsize) {
+MenuRec* CreateMenu(std::int32_t nitems, std::size_t textsize) {
     const std::size_t size = sizeof(MenuRec) + std::size_t(nitems) * sizeof(MenuItem) + textsize;
     void* block = ::operator new(size, std::nothrow);
     if (!block) {
@@ -73,7 +73,7 @@ MenuRec* CreateMenu(std::uint16_t nitems, std::uint16_t textsize) {
     return menu;
 }
 
-void OpenMenu(MenuRec* menu, std::uint16_t nitems) {
+void OpenMenu(MenuRec* menu, std::int32_t nitems) {
     menu->items = new (std::nothrow) MenuItem[nitems]();
     if (!menu->items) memerr("OpenMenu");
     menu->count = nitems;

@@ -127,7 +127,7 @@ int MenuExec(MenuRec* menu) {
         }
     }
     if (visible) cursor(0xFFFB);
-    menu->current = static_cast<std::uint16_t>(cur);
+    menu->current = static_cast<std::int32_t>(cur);
     return result;
 }
 

@@ -122,11 +122,14 @@ TEST_F(DirListTest, DirectoryModeOffersHereOnlyWhereThereIsNoFile) {
     EXPECT_EQ(names(dirs.m), (Names{" ** DISK ** ", "ALPHA", "SUB", "a.dat"}));
 }
 
-TEST_F(DirListTest, ListsHoldAtMost255Items) {
-    for (int i = 0; i < 300; ++i) tree.add("F" + std::to_string(1000 + i) + ".DAT");
+TEST_F(DirListTest, ListsHoldEveryEntry) {
+    for (int i = 0; i < 320; ++i) tree.add("F" + std::to_string(1000 + i) + ".DAT");
+    for (int i = 0; i < 5; ++i) tree.add("D" + std::to_string(i) + "/");
     List list("*.*");
-    EXPECT_EQ(list->count, 255);
-    EXPECT_EQ(show(list->items[254].text), "f1253.dat");
+    ASSERT_EQ(list->count, 1 + 5 + 320);
+    EXPECT_EQ(show(list->items[5].text), "D4");
+    EXPECT_EQ(show(list->items[6].text), "f1000.dat");
+    EXPECT_EQ(show(list->items[325].text), "f1319.dat");
 }
 
 TEST_F(DirListTest, PressPathKeepsTheDriveAndTheEnd) {

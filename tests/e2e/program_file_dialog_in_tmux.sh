@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The solve item through the file dialog: the dialog opens on the current folder, the chosen
-# example is solved and its results shown; after a load failure the next solve reads the same
-# file again without the dialog; F1 in the dialog shows its help section; F3 shows the file in
-# the outside viewer, or, with the viewer missing, the box that names it and the file; after
-# the dialog, F1 shows the general help section.
+# example is solved and its results shown; after a load failure the next solve opens the dialog
+# again; F1 in the dialog shows its help section; F3 shows the file in the outside viewer, or,
+# with the viewer missing, the box that names it and the file; after the dialog, F1 shows the
+# general help section; every file of a long folder can be reached and chosen.
 set -u
 tabulon=$1
 examples=$2
@@ -173,6 +173,25 @@ tm send-keys Enter
 wait_gone 'почему-то не запускается.'
 wait_text 'Выберите файл'
 wait_until "the highlight on the same entry" current_is 'example  dat'
+tm send-keys Escape
+wait_text "$menu_text"
+tm send-keys Escape
+expect_end
+
+# A folder of 320 files: End reaches the 320th, which is chosen and solved.
+make_workdir
+long=$workdir
+for i in $(seq 1000 1318); do printf 'x\n' >"$long/F$i.DAT"; done
+cp "$examples/EXAMPLE.DAT" "$long/F1319.DAT"
+start_shell
+tm send-keys "cd $long && $tabulon; echo rc=\$?" Enter
+wait_text "$menu_text"
+tm send-keys Enter
+wait_text 'f1000    dat'
+tm send-keys End
+wait_until "the highlight on the last file" current_is 'f1319    dat'
+tm send-keys Enter
+wait_text ' Результаты вычислений '
 tm send-keys Escape
 wait_text "$menu_text"
 tm send-keys Escape
