@@ -1,0 +1,642 @@
+#include "model/primal_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/bound_perturbation.h"
+#include "model/primal_phase1.h"
+
+namespace model {
+
+namespace {
+// A fresh solve that disagrees with the updated values by more than this (relative) makes
+// the engine retreat.
+constexpr double kDriftTolerance = 1e-6;
+// Basic infeasibilities at a rebuild up to this multiple of the tolerance are shifted away
+// in phase 2 instead of going back to phase 1.
+constexpr double kShiftFactor = 10.0;
+// The pivot row and the column must agree on the pivot to this relative accuracy.
+constexpr double kPivotAgreement = 1e-7;
+// Retreats before the run ends as a numerical failure.
+constexpr int kMaxRetreats = 8;
+constexpr int kMaxFailuresInRow = 10;
+constexpr int kMaxPerturbationRounds = 4;
+constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
+constexpr std::uint64_t kPerturbationSeed = 0x5eed5eedULL;
+}  // namespace
+
+PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
+    : model_(model), options_(options) {
+    m_ = model.num_row;
+    n_ = model.num_col;
+    nt_ = n_ + m_;
+    sense_ = model.senseSign();
+    ratio_tol_.primal_feasibility = options.primal_feasibility_tolerance;
+}
+
+void PrimalEngine::log(const std::string& line) const {
+    if (options_.log_level > 0) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void PrimalEngine::setupBounds() {
+    cost_.assign(nt_, 0.0);
+    base_lower_.resize(nt_);
+    base_upper_.resize(nt_);
+    for (int j = 0; j < n_; ++j) {
+        cost_[j] = sense_ * model_.col_cost[j];
+        base_lower_[j] = model_.col_lower[j];
+        base_upper_[j] = model_.col_upper[j];
+    }
+    for (int i = 0; i < m_; ++i) {
+        base_lower_[n_ + i] = -model_.row_upper[i];
+        base_upper_[n_ + i] = -model_.row_lower[i];
+    }
+    lower_ = base_lower_;
+    upper_ = base_upper_;
+}
+
+// Puts nonbasic column j at a bound (its upper when asked and finite), or zero when free.
+void PrimalEngine::placeNonbasic(int j, bool at_upper) {
+    const double l = lower_[j], u = upper_[j];
+    if (l == u) {
+        x_[j] = l;
+        move_[j] = Move::kNone;
+    } else if (std::isfinite(l) && (!at_upper || !std::isfinite(u))) {
+        x_[j] = l;
+        move_[j] = Move::kUp;
+    } else if (std::isfinite(u)) {
+        x_[j] = u;
+        move_[j] = Move::kDown;
+    } else {
+        x_[j] = 0.0;
+        move_[j] = Move::kBoth;
+    }
+}
+
+// After the bounds changed: the nonbasic column keeps its side and takes the bound's value.
+void PrimalEngine::settleNonbasic(int j) {
+    bool at_upper = move_[j] == Move::kDown;
+    if (move_[j] == Move::kNone) at_upper = false;
+    placeNonbasic(j, at_upper);
+}
+
+void PrimalEngine::startBasis(const Basis* start) {
+    x_.assign(nt_, 0.0);
+    d_.assign(nt_, 0.0);
+    y_.assign(m_, 0.0);
+    phase_cost_.assign(nt_, 0.0);
+    position_.assign(nt_, -1);
+    move_.assign(nt_, Move::kNone);
+    basic_index_.clear();
+    std::vector<bool> upper_side(nt_, false);
+    if (start != nullptr && static_cast<int>(start->col_status.size()) == n_ &&
+        static_cast<int>(start->row_status.size()) == m_) {
+        for (int j = 0; j < nt_; ++j) {
+            const BasisStatus s = j < n_ ? start->col_status[j] : start->row_status[j - n_];
+            if (s == BasisStatus::kBasic && static_cast<int>(basic_index_.size()) < m_) {
+                position_[j] = static_cast<int>(basic_index_.size());
+                basic_index_.push_back(j);
+            }
+            // a row at its upper activity has its logical at its lower bound
+            if (j < n_) upper_side[j] = s == BasisStatus::kAtUpper;
+            else upper_side[j] = s == BasisStatus::kAtLower;
+        }
+        for (int i = 0; i < m_ && static_cast<int>(basic_index_.size()) < m_; ++i) {
+            if (position_[n_ + i] < 0) {
+                position_[n_ + i] = static_cast<int>(basic_index_.size());
+                basic_index_.push_back(n_ + i);
+            }
+        }
+    } else {
+        for (int i = 0; i < m_; ++i) {
+            position_[n_ + i] = i;
+            basic_index_.push_back(n_ + i);
+        }
+    }
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        // without a stated side a boxed column starts at the bound nearer zero
+        bool at_upper = upper_side[j];
+        if (start == nullptr && std::isfinite(lower_[j]) && std::isfinite(upper_[j])) {
+            at_upper = std::fabs(upper_[j]) < std::fabs(lower_[j]);
+        }
+        placeNonbasic(j, at_upper);
+    }
+}
+
+void PrimalEngine::applyMends() {
+    for (const FactorMend& mend : factor_.mends()) {
+        position_[mend.old_column] = -1;
+        const int j = mend.old_column;
+        const bool at_upper = std::isfinite(upper_[j]) &&
+                              std::fabs(x_[j] - upper_[j]) < std::fabs(x_[j] - lower_[j]);
+        placeNonbasic(j, at_upper);
+        position_[mend.new_column] = mend.position;
+        move_[mend.new_column] = Move::kNone;
+    }
+}
+
+void PrimalEngine::computePrimal() {
+    work_.clear();
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0 || x_[j] == 0.0) continue;
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+                work_.array[model_.a_index[k]] -= model_.a_value[k] * x_[j];
+            }
+        } else {
+            work_.array[j - n_] -= x_[j];
+        }
+    }
+    work_.rebuildIndex(0.0);
+    factor_.ftran(work_, 1.0);
+    for (int i = 0; i < m_; ++i) x_[basic_index_[i]] = work_.array[i];
+}
+
+void PrimalEngine::computeDual() {
+    work_.clear();
+    for (int i = 0; i < m_; ++i) work_.array[i] = phase_cost_[basic_index_[i]];
+    work_.rebuildIndex(0.0);
+    factor_.btran(work_, 1.0);
+    for (int i = 0; i < m_; ++i) y_[i] = work_.array[i];
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) {
+            d_[j] = 0.0;
+            continue;
+        }
+        double dot = 0.0;
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+                dot += y_[model_.a_index[k]] * model_.a_value[k];
+            }
+        } else {
+            dot = y_[j - n_];
+        }
+        d_[j] = phase_cost_[j] - dot;
+    }
+}
+
+void PrimalEngine::setPhaseCosts() {
+    if (phase_ == 2) {
+        phase_cost_ = cost_;
+        return;
+    }
+    std::fill(phase_cost_.begin(), phase_cost_.end(), 0.0);
+    const double tol = ratio_tol_.primal_feasibility;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        phase_cost_[j] = phase1Cost(x_[j], lower_[j], upper_[j], tol);
+    }
+}
+
+double PrimalEngine::maxBasicInfeasibility() const {
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        worst = std::max(worst, infeasibilityOf(x_[j], lower_[j], upper_[j]));
+    }
+    return worst;
+}
+
+double PrimalEngine::sumBasicInfeasibility() const {
+    double sum = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        sum += infeasibilityOf(x_[j], lower_[j], upper_[j]);
+    }
+    return sum;
+}
+
+double PrimalEngine::objective() const {
+    double obj = 0.0;
+    for (int j = 0; j < n_; ++j) obj += cost_[j] * x_[j];
+    return obj;
+}
+
+void PrimalEngine::tighten(const char* why) {
+    ++retreats_;
+    const int level = std::min<int>(retreats_, std::size(kPivotThresholds) - 1);
+    factor_.setPivotThreshold(std::max(factor_.pivotThreshold(), kPivotThresholds[level]));
+    ratio_tol_.pivot_relative = std::min(1e-5, ratio_tol_.pivot_relative * 10.0);
+    const int limit = std::max(20, 100 >> std::min(retreats_, 3));
+    factor_.setUpdateLimit(limit);
+    need_rebuild_ = true;
+    log(std::string("retreat: ") + why);
+}
+
+// Factorises the basis and recomputes everything from it.
+bool PrimalEngine::rebuild() {
+    ++rebuilds_;
+    std::vector<double> old_x_basic(m_), old_d;
+    const bool compare = rebuilds_ > 1 && !fresh_;
+    if (compare) {
+        for (int i = 0; i < m_; ++i) old_x_basic[i] = x_[basic_index_[i]];
+        old_d = d_;
+    }
+    std::vector<int> old_basic = basic_index_;
+    const int deficiency = factor_.build(basic_index_);
+    if (deficiency > 0) {
+        applyMends();
+        pricing_.reset(position_);
+        log("singular basis mended with " + std::to_string(deficiency) + " logicals");
+    }
+    computePrimal();
+    double primal_drift = 0.0;
+    if (compare && deficiency == 0) {
+        for (int i = 0; i < m_; ++i) {
+            const double v = x_[basic_index_[i]];
+            primal_drift = std::max(primal_drift, std::fabs(v - old_x_basic[i]) / (1.0 + std::fabs(v)));
+        }
+    }
+    // phase: back to 1 when the fresh values are infeasible beyond a shift's reach
+    const double tol = ratio_tol_.primal_feasibility;
+    const double infeasibility = maxBasicInfeasibility();
+    if (phase_ == 2 && infeasibility > tol) {
+        if (infeasibility <= kShiftFactor * tol) {
+            for (int i = 0; i < m_; ++i) {
+                const int j = basic_index_[i];
+                if (x_[j] < lower_[j]) lower_[j] = x_[j];
+                if (x_[j] > upper_[j]) upper_[j] = x_[j];
+            }
+            shifted_ = true;
+        } else {
+            phase_ = 1;
+            log("primal infeasible at refactorisation: back to phase 1");
+        }
+    }
+    if (phase_ == 1 && infeasibility <= tol) phase_ = 2;
+    setPhaseCosts();
+    computeDual();
+    double dual_drift = 0.0;
+    if (compare && deficiency == 0) {
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] >= 0) continue;
+            dual_drift = std::max(dual_drift, std::fabs(d_[j] - old_d[j]) / (1.0 + std::fabs(d_[j])));
+        }
+    }
+    fresh_ = true;
+    need_rebuild_ = false;
+    if (options_.log_level > 0) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "iter %lld phase %d obj %.12g sinf %.3g drift %.1e %.1e updates %d",
+                      iterations_, phase_, sense_ * objective() + model_.offset,
+                      sumBasicInfeasibility(), primal_drift, dual_drift, factor_.numUpdates());
+        log(line);
+    }
+    // a drift only matters when the phase costs stayed the same (phase 1 costs may change)
+    if (primal_drift > kDriftTolerance || (phase_ == 2 && dual_drift > kDriftTolerance)) {
+        if (retreats_ >= kMaxRetreats) return false;
+        tighten("values drifted since the last refactorisation");
+        need_rebuild_ = false;  // the values are fresh now; the next build uses the new pivots
+    }
+    return true;
+}
+
+void PrimalEngine::removePerturbation() {
+    lower_ = base_lower_;
+    upper_ = base_upper_;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] < 0) settleNonbasic(j);
+    }
+    perturbed_ = false;
+    shifted_ = false;
+    need_rebuild_ = true;
+    fresh_ = false;
+}
+
+bool PrimalEngine::limitReached() {
+    if (options_.interrupt != nullptr && options_.interrupt->load(std::memory_order_relaxed)) {
+        status_ = SolveStatus::kInterrupted;
+        message_ = "interrupted";
+        return true;
+    }
+    if (options_.iteration_limit >= 0 && iterations_ >= options_.iteration_limit) {
+        status_ = SolveStatus::kIterationLimit;
+        message_ = "iteration limit";
+        return true;
+    }
+    if (std::isfinite(options_.time_limit)) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_time_;
+        if (elapsed.count() >= options_.time_limit) {
+            status_ = SolveStatus::kTimeLimit;
+            message_ = "time limit";
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when the phase objective has not moved over a long window even with the bounds
+// perturbed; perturbs them first when they were not.
+bool PrimalEngine::stalled() {
+    if (iterations_ - window_start_ < window_length_) return false;
+    const double gained = progress_ - window_progress_;
+    const double scale = 1.0 + std::fabs(phase_ == 1 ? sumBasicInfeasibility() : objective());
+    window_start_ = iterations_;
+    window_progress_ = progress_;
+    if (gained > 1e-9 * scale) return false;
+    if (perturbation_rounds_ < kMaxPerturbationRounds) {
+        ++perturbation_rounds_;
+        perturbBounds(position_, lower_, upper_, kBoundPerturbationBase * perturbation_rounds_,
+                      kPerturbationSeed + perturbation_rounds_);
+        perturbed_ = true;
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] < 0) settleNonbasic(j);
+        }
+        need_rebuild_ = true;
+        log("no progress: bounds perturbed");
+        return false;
+    }
+    return true;
+}
+
+bool PrimalEngine::updatePhase1Costs() {
+    const double tol = ratio_tol_.primal_feasibility;
+    bool changed = false;
+    for (int k = 0; k < column_.count; ++k) {
+        const int j = basic_index_[column_.index[k]];
+        const double c = phase1Cost(x_[j], lower_[j], upper_[j], tol);
+        if (c != phase_cost_[j]) {
+            phase_cost_[j] = c;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void PrimalEngine::flip(int entering, int direction, double step) {
+    for (int k = 0; k < column_.count; ++k) {
+        const int i = column_.index[k];
+        x_[basic_index_[i]] -= direction * step * column_.array[i];
+    }
+    const bool to_upper = direction > 0;
+    placeNonbasic(entering, to_upper);
+}
+
+void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& ratio) {
+    const int p = ratio.position;
+    const int leaving = basic_index_[p];
+    const double step = ratio.step;
+    // primal values
+    for (int k = 0; k < column_.count; ++k) {
+        const int i = column_.index[k];
+        x_[basic_index_[i]] -= direction * step * column_.array[i];
+    }
+    x_[entering] += direction * step;
+    // the leaving column rests exactly at its bound; a value past it shifts the bound
+    if (ratio.leaving_to_upper) {
+        if (x_[leaving] > upper_[leaving]) {
+            upper_[leaving] = x_[leaving];
+            shifted_ = true;
+        }
+    } else if (x_[leaving] < lower_[leaving]) {
+        lower_[leaving] = x_[leaving];
+        shifted_ = true;
+    }
+    // duals: y += theta_d rho, d_j -= theta_d alpha_rj
+    const double theta_d = d_[entering] / ratio.pivot;
+    for (int k = 0; k < row_.count; ++k) {
+        const int j = row_.index[k];
+        if (position_[j] >= 0) continue;
+        d_[j] -= theta_d * row_.array[j];
+    }
+    for (int k = 0; k < rho_.count; ++k) {
+        const int i = rho_.index[k];
+        y_[i] += theta_d * rho_.array[i];
+    }
+    d_[entering] = 0.0;
+    d_[leaving] = -theta_d - phase_cost_[leaving];
+    if (phase_ == 1) {
+        phase_cost_[leaving] = 0.0;
+        phase_cost_[entering] = 0.0;
+    }
+    pricing_.update(entering, leaving, row_, column_, ratio.pivot, basic_index_, position_);
+    // basis change
+    basic_index_[p] = entering;
+    position_[entering] = p;
+    position_[leaving] = -1;
+    placeNonbasic(leaving, ratio.leaving_to_upper != 0);
+    if (!factor_.update(column_, p)) need_rebuild_ = true;
+}
+
+PrimalEngine::Step PrimalEngine::iterate() {
+    if (need_rebuild_ || factor_.refactorAdvised()) {
+        if (!rebuild()) {
+            status_ = SolveStatus::kStalled;
+            message_ = "numerical failure: the factorisation stays inaccurate";
+            return Step::kDone;
+        }
+    }
+    if (stalled()) {
+        status_ = SolveStatus::kStalled;
+        message_ = "stalled: no progress after " + std::to_string(window_length_) +
+                   " iterations, even with perturbed bounds";
+        return Step::kDone;
+    }
+    if (need_rebuild_) return Step::kContinue;
+
+    const int q = pricing_.choose(d_, move_, options_.dual_feasibility_tolerance);
+    if (q < 0) {
+        if (!fresh_) {
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        if (phase_ == 1) {
+            status_ = SolveStatus::kInfeasible;
+            return Step::kDone;
+        }
+        if (perturbed_ || shifted_) {
+            log("removing perturbation and shifts");
+            removePerturbation();
+            return Step::kContinue;
+        }
+        status_ = SolveStatus::kOptimal;
+        return Step::kDone;
+    }
+    const int direction = move_[q] == Move::kBoth ? (d_[q] < 0.0 ? 1 : -1)
+                                                  : static_cast<int>(move_[q]);
+
+    // FTRAN of the entering column
+    column_.clear();
+    if (q < n_) {
+        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
+            column_.array[model_.a_index[k]] = model_.a_value[k];
+            column_.index[column_.count++] = model_.a_index[k];
+        }
+    } else {
+        column_.array[q - n_] = 1.0;
+        column_.index[column_.count++] = q - n_;
+    }
+    factor_.ftranForUpdate(column_, column_density_);
+    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+
+    const double range = upper_[q] - lower_[q];
+    const RatioTestResult ratio = harrisRatioTest(column_, direction, range, basic_index_, x_,
+                                                  lower_, upper_, phase_ == 1, ratio_tol_);
+    if (ratio.position < 0 && !ratio.flip) {
+        if (!fresh_) {
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        if (phase_ == 2) {
+            status_ = SolveStatus::kUnbounded;
+            return Step::kDone;
+        }
+        // phase 1 cannot be unbounded: the values are wrong
+        if (++failures_in_row_ > kMaxFailuresInRow || retreats_ >= kMaxRetreats) {
+            status_ = SolveStatus::kStalled;
+            message_ = "numerical failure: phase 1 found an unbounded ray";
+            return Step::kDone;
+        }
+        tighten("phase 1 ray without a block");
+        return Step::kContinue;
+    }
+    const double gain = std::fabs(d_[q]) * ratio.step;
+    if (ratio.flip) {
+        flip(q, direction, ratio.step);
+    } else {
+        const int p = ratio.position;
+        rho_.clear();
+        rho_.array[p] = 1.0;
+        rho_.index[rho_.count++] = p;
+        factor_.btran(rho_, rho_density_);
+        rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+        pivot_row_.compute(rho_, position_, row_);
+        const double alpha_row = row_.array[q];
+        if (std::fabs(alpha_row - ratio.pivot) > kPivotAgreement * (1.0 + std::fabs(ratio.pivot))) {
+            if (++failures_in_row_ > kMaxFailuresInRow || retreats_ >= kMaxRetreats) {
+                status_ = SolveStatus::kStalled;
+                message_ = "numerical failure: pivot row and column disagree";
+                return Step::kDone;
+            }
+            if (fresh_) tighten("pivot row and column disagree");
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        pivot(q, direction, ratio);
+    }
+    failures_in_row_ = 0;
+    fresh_ = false;
+    ++iterations_;
+    if (phase_ == 1) ++phase1_iterations_;
+    progress_ += gain;
+    if (phase_ == 1 && updatePhase1Costs()) {
+        // a basic value changed sides: new phase 1 costs, or phase 2 once all are feasible
+        bool any = false;
+        for (int i = 0; i < m_ && !any; ++i) any = phase_cost_[basic_index_[i]] != 0.0;
+        if (!any) {
+            phase_ = 2;
+            log("feasible: phase 2");
+        }
+        setPhaseCosts();
+        computeDual();
+    } else if (phase_ == 1) {
+        bool any = false;
+        for (int i = 0; i < m_ && !any; ++i) any = phase_cost_[basic_index_[i]] != 0.0;
+        if (!any) {
+            phase_ = 2;
+            setPhaseCosts();
+            computeDual();
+        }
+    }
+    return Step::kContinue;
+}
+
+SimplexResult PrimalEngine::solve(const Basis* start) {
+    start_time_ = std::chrono::steady_clock::now();
+    setupBounds();
+    factor_.setup(m_, n_, model_.a_start.data(), model_.a_index.data(), model_.a_value.data());
+    pivot_row_.setup(m_, n_, model_.a_start, model_.a_index, model_.a_value);
+    pricing_.setup(n_, m_);
+    pricing_.setDantzig(options_.pricing == Pricing::kDantzig);
+    column_.setup(m_);
+    rho_.setup(m_);
+    work_.setup(m_);
+    row_.setup(nt_);
+    startBasis(start);
+    if (options_.perturb) {
+        perturbBounds(position_, lower_, upper_, kBoundPerturbationBase, kPerturbationSeed);
+        perturbed_ = true;
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] < 0) settleNonbasic(j);
+        }
+    }
+    window_length_ = std::max<long long>(20000, 4LL * nt_);
+    phase_ = 1;
+    if (!rebuild()) {
+        status_ = SolveStatus::kStalled;
+        message_ = "numerical failure in the first factorisation";
+        return result();
+    }
+    pricing_.reset(position_);
+    while (true) {
+        if (limitReached()) break;
+        if (iterate() == Step::kDone) break;
+    }
+    if (status_ == SolveStatus::kInfeasible || status_ == SolveStatus::kUnbounded) {
+        // report the point on the model's own bounds
+    }
+    return result();
+}
+
+SimplexResult PrimalEngine::result() const {
+    SimplexResult r;
+    r.status = status_;
+    r.message = message_;
+    r.iterations = iterations_;
+    r.phase1_iterations = phase1_iterations_;
+    r.col_value.assign(x_.begin(), x_.begin() + n_);
+    r.row_activity = rowActivities(model_, r.col_value);
+    r.objective = objectiveValue(model_, r.col_value);
+    r.row_dual.resize(m_);
+    r.col_dual.resize(n_);
+    // duals of the phase-2 costs in the model's sense
+    for (int i = 0; i < m_; ++i) r.row_dual[i] = sense_ * y_[i];
+    for (int j = 0; j < n_; ++j) {
+        double dot = 0.0;
+        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+            dot += r.row_dual[model_.a_index[k]] * model_.a_value[k];
+        }
+        r.col_dual[j] = model_.col_cost[j] - dot;
+    }
+    r.basis.col_status.resize(n_);
+    r.basis.row_status.resize(m_);
+    for (int j = 0; j < nt_; ++j) {
+        BasisStatus s;
+        if (position_[j] >= 0) {
+            s = BasisStatus::kBasic;
+        } else if (move_[j] == Move::kBoth) {
+            s = BasisStatus::kAtZero;
+        } else if (base_lower_[j] == base_upper_[j]) {
+            s = BasisStatus::kFixed;
+        } else {
+            const bool at_upper = move_[j] == Move::kDown;
+            // the logical's upper bound is the row's lower activity
+            if (j < n_) s = at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+            else s = at_upper ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+        }
+        if (j < n_) r.basis.col_status[j] = s;
+        else r.basis.row_status[j - n_] = s;
+    }
+    double pinf = 0.0, dinf = 0.0;
+    for (int j = 0; j < n_; ++j) {
+        pinf = std::max(pinf, infeasibilityOf(r.col_value[j], model_.col_lower[j], model_.col_upper[j]));
+    }
+    for (int i = 0; i < m_; ++i) {
+        pinf = std::max(pinf, infeasibilityOf(r.row_activity[i], model_.row_lower[i], model_.row_upper[i]));
+    }
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        double dj = j < n_ ? sense_ * r.col_dual[j] : -sense_ * r.row_dual[j - n_];
+        if (move_[j] == Move::kUp) dinf = std::max(dinf, -dj);
+        else if (move_[j] == Move::kDown) dinf = std::max(dinf, dj);
+        else if (move_[j] == Move::kBoth) dinf = std::max(dinf, std::fabs(dj));
+    }
+    r.primal_infeasibility = pinf;
+    r.dual_infeasibility = dinf;
+    return r;
+}
+
+}  // namespace model

@@ -1,0 +1,106 @@
+// The state and the iteration of the bounded primal simplex (primal_simplex.h states the
+// method). Columns 0..n-1 are structural, n..n+m-1 the logicals s = -A x. The engine
+// minimises sense * c'x; the result is given back in the model's sense.
+//
+// One iteration: price (devex) -> FTRAN of the entering column -> Harris ratio test (or a
+// bound flip) -> BTRAN of e_r -> pivot row -> update of x_B, d_N, the devex weights and
+// the factor. Every refactorisation recomputes x_B = -B^-1 N x_N and d_N = c_N - N' B^-T c_B
+// afresh and compares them with the updated values and the residuals of the solves; when
+// they disagree the engine retreats (stricter factor pivots, shorter update runs, larger
+// pivot tolerance in the ratio test). Optimality, infeasibility and unboundedness are
+// only declared on fresh values, and optimality only without perturbation or shifts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/devex_pricing.h"
+#include "model/factor.h"
+#include "model/hvector.h"
+#include "model/model.h"
+#include "model/pivot_row.h"
+#include "model/primal_simplex.h"
+#include "model/ratio_test.h"
+
+namespace model {
+
+class PrimalEngine {
+public:
+    PrimalEngine(const Model& model, const SimplexOptions& options);
+    SimplexResult solve(const Basis* start);
+
+private:
+    enum class Step { kContinue, kDone };
+
+    void setupBounds();
+    void startBasis(const Basis* start);
+    void placeNonbasic(int j, bool at_upper);
+    void settleNonbasic(int j);
+    bool rebuild();
+    void applyMends();
+    void computePrimal();
+    void computeDual();
+    void setPhaseCosts();
+    double maxBasicInfeasibility() const;
+    double sumBasicInfeasibility() const;
+    void removePerturbation();
+    void tighten(const char* why);
+    Step iterate();
+    void pivot(int entering, int direction, const RatioTestResult& ratio);
+    void flip(int entering, int direction, double step);
+    bool updatePhase1Costs();
+    bool limitReached();
+    bool stalled();
+    double objective() const;
+    SimplexResult result() const;
+    void log(const std::string& line) const;
+
+    const Model& model_;
+    const SimplexOptions& options_;
+    int m_ = 0, n_ = 0, nt_ = 0;
+    double sense_ = 1.0;
+
+    std::vector<double> cost_;                 // sense * c, zero on logicals
+    std::vector<double> base_lower_, base_upper_;  // the model's bounds
+    std::vector<double> lower_, upper_;        // working bounds: perturbed, shifted
+    std::vector<double> x_;
+    std::vector<double> d_;
+    std::vector<double> y_;
+    std::vector<double> phase_cost_;
+    std::vector<int> basic_index_;
+    std::vector<int> position_;
+    std::vector<Move> move_;
+
+    Factor factor_;
+    DevexPricing pricing_;
+    PivotRow pivot_row_;
+    RatioTestTolerances ratio_tol_;
+    HVector column_, rho_, row_, work_;
+    double column_density_ = 0.0, rho_density_ = 0.0;
+
+    int phase_ = 2;
+    bool fresh_ = false;
+    bool need_rebuild_ = true;
+    bool perturbed_ = false;
+    bool shifted_ = false;
+    int perturbation_rounds_ = 0;
+    int retreats_ = 0;
+    int failures_in_row_ = 0;
+    long long iterations_ = 0;
+    long long phase1_iterations_ = 0;
+    long long rebuilds_ = 0;
+
+    // stall watch: progress of the phase objective over a window of iterations
+    double progress_ = 0.0;
+    double window_progress_ = 0.0;
+    long long window_start_ = 0;
+    long long window_length_ = 0;
+
+    SolveStatus status_ = SolveStatus::kStalled;
+    std::string message_;
+    std::chrono::steady_clock::time_point start_time_;
+};
+
+}  // namespace model

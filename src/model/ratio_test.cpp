@@ -1,0 +1,93 @@
+#include "model/ratio_test.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/model.h"
+
+namespace model {
+
+namespace {
+
+// The exact and the relaxed ratio of one basic position, or infinite when it does not block.
+struct Bound {
+    double exact = kInf;
+    double relaxed = kInf;
+    int to_upper = 0;
+};
+
+Bound blockOf(double value, double rate, double lo, double up, bool phase1, double tol) {
+    Bound b;
+    if (rate < 0.0) {  // moving down: to lo, or to up from above it in phase 1
+        if (phase1 && value < lo - tol) return b;  // already below, moving away
+        const bool above = phase1 && value > up + tol;
+        const double target = above ? up : lo;
+        if (target == -kInf) return b;
+        b.exact = (value - target) / -rate;
+        b.relaxed = (value - target + tol) / -rate;
+        b.to_upper = above ? 1 : 0;
+    } else {  // moving up: to up, or to lo from below it in phase 1
+        if (phase1 && value > up + tol) return b;
+        const bool below = phase1 && value < lo - tol;
+        const double target = below ? lo : up;
+        if (target == kInf) return b;
+        b.exact = (target - value) / rate;
+        b.relaxed = (target - value + tol) / rate;
+        b.to_upper = below ? 0 : 1;
+    }
+    return b;
+}
+
+}  // namespace
+
+RatioTestResult harrisRatioTest(const HVector& column, int direction, double entering_range,
+                                const std::vector<int>& basic_index, const std::vector<double>& x,
+                                const std::vector<double>& lower, const std::vector<double>& upper,
+                                bool phase1, const RatioTestTolerances& tolerances) {
+    const double tol = tolerances.primal_feasibility;
+    double max_alpha = 0.0;
+    for (int k = 0; k < column.count; ++k) {
+        max_alpha = std::max(max_alpha, std::fabs(column.array[column.index[k]]));
+    }
+    const double pivot_tol = std::max(tolerances.pivot_absolute,
+                                      tolerances.pivot_relative * std::max(1.0, max_alpha));
+
+    // Pass 1: the largest step within the relaxed bounds.
+    double t_max = entering_range;
+    for (int k = 0; k < column.count; ++k) {
+        const int i = column.index[k];
+        const double alpha = column.array[i];
+        if (std::fabs(alpha) < pivot_tol) continue;
+        const int j = basic_index[i];
+        const Bound b = blockOf(x[j], -direction * alpha, lower[j], upper[j], phase1, tol);
+        t_max = std::min(t_max, b.relaxed);
+    }
+
+    RatioTestResult result;
+    if (t_max == kInf) return result;  // unbounded ray
+    if (entering_range <= t_max) {
+        result.flip = true;
+        result.step = entering_range;
+        return result;
+    }
+    // Pass 2: the largest pivot among the ratios within t_max.
+    double best_alpha = 0.0;
+    for (int k = 0; k < column.count; ++k) {
+        const int i = column.index[k];
+        const double alpha = column.array[i];
+        const double abs_alpha = std::fabs(alpha);
+        if (abs_alpha < pivot_tol || abs_alpha <= best_alpha) continue;
+        const int j = basic_index[i];
+        const Bound b = blockOf(x[j], -direction * alpha, lower[j], upper[j], phase1, tol);
+        if (b.exact <= t_max) {
+            best_alpha = abs_alpha;
+            result.position = i;
+            result.step = std::max(0.0, b.exact);
+            result.leaving_to_upper = b.to_upper;
+            result.pivot = alpha;
+        }
+    }
+    return result;
+}
+
+}  // namespace model

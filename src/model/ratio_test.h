@@ -1,0 +1,45 @@
+// Harris's two-pass ratio test of the bounded primal simplex, with bound flips.
+//
+// The entering column q moves by t >= 0 in direction `direction` (+1 up, -1 down); basic
+// position i then moves at rate r_i = -direction * alpha_i, alpha = B^-1 a_q. Pass 1 finds the
+// largest step t_max that keeps every basic value within its bounds relaxed by the primal
+// tolerance; pass 2 takes, among the positions whose exact ratio is at most t_max, the one
+// with the largest |alpha_i|. Entries below the pivot tolerance, which is relative to the
+// largest |alpha_i| of the column, never block. A boxed entering column whose own range
+// u_q - l_q is at most t_max flips to its other bound instead of changing the basis.
+//
+// In phase 1 a basic value below its lower bound (above its upper) blocks only when it moves
+// up (down), at the bound it is heading for, where it becomes feasible; moving away it does
+// not block. The sum of infeasibilities then never grows and no feasible value is lost.
+#pragma once
+
+#include <vector>
+
+#include "model/hvector.h"
+
+namespace model {
+
+struct RatioTestTolerances {
+    double primal_feasibility = 1e-7;
+    double pivot_relative = 1e-7;  // times max(1, max |alpha_i|)
+    double pivot_absolute = 1e-9;
+};
+
+struct RatioTestResult {
+    int position = -1;   // basis position that leaves, -1 for a flip or no block
+    bool flip = false;   // the entering column goes to its other bound
+    double step = 0.0;   // t >= 0
+    int leaving_to_upper = 0;  // the leaving column rests at its upper (1) or lower (0) bound
+    double pivot = 0.0;  // alpha at the leaving position
+};
+
+// `column` is alpha indexed by basis position; the basic column at position i is
+// basic_index[i] with value x[basic_index[i]] and bounds lower/upper of it. `entering_range`
+// is u_q - l_q (infinite unless boxed). No block and no flip leaves position -1, flip false:
+// the ray is unbounded.
+RatioTestResult harrisRatioTest(const HVector& column, int direction, double entering_range,
+                                const std::vector<int>& basic_index, const std::vector<double>& x,
+                                const std::vector<double>& lower, const std::vector<double>& upper,
+                                bool phase1, const RatioTestTolerances& tolerances);
+
+}  // namespace model
