@@ -407,8 +407,10 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
         y_[i] += theta_d * rho_.array[i];
     }
     d_[entering] = 0.0;
-    d_[leaving] = -theta_d - phase_cost_[leaving];
+    d_[leaving] = -theta_d;
     if (phase_ == 1) {
+        // nonbasic columns cost nothing in phase 1: the leaving one drops its cost
+        d_[leaving] -= phase_cost_[leaving];
         phase_cost_[leaving] = 0.0;
         phase_cost_[entering] = 0.0;
     }
