@@ -34,10 +34,14 @@ void DevexPricing::reset(const std::vector<int>& position) {
 namespace {
 inline double infeasibility(double d, Move move) {
     switch (move) {
-        case Move::kUp: return -d;
-        case Move::kDown: return d;
-        case Move::kBoth: return std::fabs(d);
-        case Move::kNone: return 0.0;
+        case Move::kUp:
+            return -d;
+        case Move::kDown:
+            return d;
+        case Move::kBoth:
+            return std::fabs(d);
+        case Move::kNone:
+            return 0.0;
     }
     return 0.0;
 }

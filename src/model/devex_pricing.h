@@ -25,7 +25,7 @@ namespace model {
 enum class Move : std::int8_t { kNone = 0, kUp = 1, kDown = -1, kBoth = 2 };
 
 class DevexPricing {
-public:
+  public:
     static constexpr double kResetRatio = 3.0;
 
     // num_struct structural columns followed by num_row logicals.
@@ -41,13 +41,12 @@ public:
     // After a pivot: `row` is alpha_r over all columns (nonbasic entries used), `column` is
     // alpha_q by basis position, basic_index before the basis change. Returns true when
     // the framework was reset.
-    bool update(int entering, int leaving, const HVector& row, const HVector& column,
-                double pivot, const std::vector<int>& basic_index,
-                const std::vector<int>& position);
+    bool update(int entering, int leaving, const HVector& row, const HVector& column, double pivot,
+                const std::vector<int>& basic_index, const std::vector<int>& position);
 
     long long resets() const { return resets_; }
 
-private:
+  private:
     int num_struct_ = 0;
     int num_total_ = 0;
     bool dantzig_ = false;

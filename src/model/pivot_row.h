@@ -13,7 +13,7 @@
 namespace model {
 
 class PivotRow {
-public:
+  public:
     // Above this density of rho the column-wise product is used.
     static constexpr double kRowWiseDensity = 0.1;
 
@@ -26,7 +26,7 @@ public:
     // product.
     void compute(const HVector& rho, const std::vector<int>& position, HVector& row) const;
 
-private:
+  private:
     int num_row_ = 0;
     int num_col_ = 0;
     const std::vector<int>* a_start_ = nullptr;

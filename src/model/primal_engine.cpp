@@ -99,8 +99,10 @@ void PrimalEngine::startBasis(const Basis* start) {
                 basic_index_.push_back(j);
             }
             // a row at its upper activity has its logical at its lower bound
-            if (j < n_) upper_side[j] = s == BasisStatus::kAtUpper;
-            else upper_side[j] = s == BasisStatus::kAtLower;
+            if (j < n_)
+                upper_side[j] = s == BasisStatus::kAtUpper;
+            else
+                upper_side[j] = s == BasisStatus::kAtLower;
         }
         for (int i = 0; i < m_ && static_cast<int>(basic_index_.size()) < m_; ++i) {
             if (position_[n_ + i] < 0) {
@@ -129,8 +131,8 @@ void PrimalEngine::applyMends() {
     for (const FactorMend& mend : factor_.mends()) {
         position_[mend.old_column] = -1;
         const int j = mend.old_column;
-        const bool at_upper = std::isfinite(upper_[j]) &&
-                              std::fabs(x_[j] - upper_[j]) < std::fabs(x_[j] - lower_[j]);
+        const bool at_upper =
+            std::isfinite(upper_[j]) && std::fabs(x_[j] - upper_[j]) < std::fabs(x_[j] - lower_[j]);
         placeNonbasic(j, at_upper);
         position_[mend.new_column] = mend.position;
         move_[mend.new_column] = Move::kNone;
@@ -246,7 +248,8 @@ bool PrimalEngine::rebuild() {
     if (compare && deficiency == 0) {
         for (int i = 0; i < m_; ++i) {
             const double v = x_[basic_index_[i]];
-            primal_drift = std::max(primal_drift, std::fabs(v - old_x_basic[i]) / (1.0 + std::fabs(v)));
+            primal_drift =
+                std::max(primal_drift, std::fabs(v - old_x_basic[i]) / (1.0 + std::fabs(v)));
         }
     }
     // phase: back to 1 when the fresh values are infeasible beyond a shift's reach
@@ -272,7 +275,8 @@ bool PrimalEngine::rebuild() {
     if (compare && deficiency == 0) {
         for (int j = 0; j < nt_; ++j) {
             if (position_[j] >= 0) continue;
-            dual_drift = std::max(dual_drift, std::fabs(d_[j] - old_d[j]) / (1.0 + std::fabs(d_[j])));
+            dual_drift =
+                std::max(dual_drift, std::fabs(d_[j] - old_d[j]) / (1.0 + std::fabs(d_[j])));
         }
     }
     fresh_ = true;
@@ -318,7 +322,8 @@ bool PrimalEngine::limitReached() {
         return true;
     }
     if (std::isfinite(options_.time_limit)) {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_time_;
+        const std::chrono::duration<double> elapsed =
+            std::chrono::steady_clock::now() - start_time_;
         if (elapsed.count() >= options_.time_limit) {
             status_ = SolveStatus::kTimeLimit;
             message_ = "time limit";
@@ -457,8 +462,8 @@ PrimalEngine::Step PrimalEngine::iterate() {
         status_ = SolveStatus::kOptimal;
         return Step::kDone;
     }
-    const int direction = move_[q] == Move::kBoth ? (d_[q] < 0.0 ? 1 : -1)
-                                                  : static_cast<int>(move_[q]);
+    const int direction =
+        move_[q] == Move::kBoth ? (d_[q] < 0.0 ? 1 : -1) : static_cast<int>(move_[q]);
 
     // FTRAN of the entering column
     column_.clear();
@@ -616,25 +621,34 @@ SimplexResult PrimalEngine::result() const {
         } else {
             const bool at_upper = move_[j] == Move::kDown;
             // the logical's upper bound is the row's lower activity
-            if (j < n_) s = at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
-            else s = at_upper ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+            if (j < n_)
+                s = at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+            else
+                s = at_upper ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
         }
-        if (j < n_) r.basis.col_status[j] = s;
-        else r.basis.row_status[j - n_] = s;
+        if (j < n_)
+            r.basis.col_status[j] = s;
+        else
+            r.basis.row_status[j - n_] = s;
     }
     double pinf = 0.0, dinf = 0.0;
     for (int j = 0; j < n_; ++j) {
-        pinf = std::max(pinf, infeasibilityOf(r.col_value[j], model_.col_lower[j], model_.col_upper[j]));
+        pinf = std::max(pinf,
+                        infeasibilityOf(r.col_value[j], model_.col_lower[j], model_.col_upper[j]));
     }
     for (int i = 0; i < m_; ++i) {
-        pinf = std::max(pinf, infeasibilityOf(r.row_activity[i], model_.row_lower[i], model_.row_upper[i]));
+        pinf = std::max(
+            pinf, infeasibilityOf(r.row_activity[i], model_.row_lower[i], model_.row_upper[i]));
     }
     for (int j = 0; j < nt_; ++j) {
         if (position_[j] >= 0) continue;
         double dj = j < n_ ? sense_ * r.col_dual[j] : -sense_ * r.row_dual[j - n_];
-        if (move_[j] == Move::kUp) dinf = std::max(dinf, -dj);
-        else if (move_[j] == Move::kDown) dinf = std::max(dinf, dj);
-        else if (move_[j] == Move::kBoth) dinf = std::max(dinf, std::fabs(dj));
+        if (move_[j] == Move::kUp)
+            dinf = std::max(dinf, -dj);
+        else if (move_[j] == Move::kDown)
+            dinf = std::max(dinf, dj);
+        else if (move_[j] == Move::kBoth)
+            dinf = std::max(dinf, std::fabs(dj));
     }
     r.primal_infeasibility = pinf;
     r.dual_infeasibility = dinf;

@@ -27,11 +27,11 @@
 namespace model {
 
 class PrimalEngine {
-public:
+  public:
     PrimalEngine(const Model& model, const SimplexOptions& options);
     SimplexResult solve(const Basis* start);
 
-private:
+  private:
     enum class Step { kContinue, kDone };
 
     void setupBounds();
@@ -62,9 +62,9 @@ private:
     int m_ = 0, n_ = 0, nt_ = 0;
     double sense_ = 1.0;
 
-    std::vector<double> cost_;                 // sense * c, zero on logicals
+    std::vector<double> cost_;                     // sense * c, zero on logicals
     std::vector<double> base_lower_, base_upper_;  // the model's bounds
-    std::vector<double> lower_, upper_;        // working bounds: perturbed, shifted
+    std::vector<double> lower_, upper_;            // working bounds: perturbed, shifted
     std::vector<double> x_;
     std::vector<double> d_;
     std::vector<double> y_;

@@ -16,13 +16,20 @@ SimplexResult solvePrimal(const Model& model, const SimplexOptions& options, con
 
 const char* statusName(SolveStatus status) {
     switch (status) {
-        case SolveStatus::kOptimal: return "optimal";
-        case SolveStatus::kInfeasible: return "infeasible";
-        case SolveStatus::kUnbounded: return "unbounded";
-        case SolveStatus::kTimeLimit: return "time limit";
-        case SolveStatus::kIterationLimit: return "iteration limit";
-        case SolveStatus::kInterrupted: return "interrupted";
-        case SolveStatus::kStalled: return "stalled";
+        case SolveStatus::kOptimal:
+            return "optimal";
+        case SolveStatus::kInfeasible:
+            return "infeasible";
+        case SolveStatus::kUnbounded:
+            return "unbounded";
+        case SolveStatus::kTimeLimit:
+            return "time limit";
+        case SolveStatus::kIterationLimit:
+            return "iteration limit";
+        case SolveStatus::kInterrupted:
+            return "interrupted";
+        case SolveStatus::kStalled:
+            return "stalled";
     }
     return "unknown";
 }

@@ -49,8 +49,8 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
     for (int k = 0; k < column.count; ++k) {
         max_alpha = std::max(max_alpha, std::fabs(column.array[column.index[k]]));
     }
-    const double pivot_tol = std::max(tolerances.pivot_absolute,
-                                      tolerances.pivot_relative * std::max(1.0, max_alpha));
+    const double pivot_tol =
+        std::max(tolerances.pivot_absolute, tolerances.pivot_relative * std::max(1.0, max_alpha));
 
     // Pass 1: the largest step within the relaxed bounds.
     double t_max = entering_range;

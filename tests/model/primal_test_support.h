@@ -1,0 +1,29 @@
+// Small models for the primal simplex tests, built from dense rows, and a check of the
+// optimality conditions of a result that does not trust the engine's own bookkeeping.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "model/primal_simplex.h"
+
+namespace primal_test {
+
+struct DenseLp {
+    model::Sense sense = model::Sense::kMinimize;
+    double offset = 0.0;
+    std::vector<double> cost, col_lower, col_upper;
+    std::vector<std::vector<double>> rows;
+    std::vector<double> row_lower, row_upper;
+};
+
+model::Model build(const DenseLp& lp);
+
+// Empty when x is primal feasible, the duals satisfy col_dual = c - A'y, every reduced cost
+// and row dual has the sign its bound allows (complementary slackness), and c'x + offset
+// equals the reported objective; otherwise what is wrong.
+std::string optimalityViolation(const model::Model& m, const model::SimplexResult& r,
+                                double tolerance);
+
+}  // namespace primal_test
