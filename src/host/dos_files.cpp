@@ -23,6 +23,12 @@ bool is_directory(const std::string& host) {
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Reading wants a regular file: a FIFO or a terminal would block the open or the reads, and
+// /dev/zero never ends.
+bool readable_kind(const std::string& host) {
+    return is_regular_file(host);
+}
+
 // A name only DOS could mean: a drive prefix or a backslash. Such a name is never taken as
 // a literal host name.
 bool dos_only(std::string_view name) {
@@ -68,12 +74,16 @@ std::FILE* fopen(std::string_view name, const char* mode) {
         errno = EACCES;
         return nullptr;
     }
+    if (!create && std::strchr(mode, '+') == nullptr && !readable_kind(host)) {
+        errno = EINVAL;
+        return nullptr;
+    }
     return std::fopen(host.c_str(), mode);
 }
 
 bool open(std::ifstream& in, std::string_view name, std::ios::openmode mode) {
     std::string host = resolve_for_open(name, false);
-    if (host.empty() || is_directory(host)) return false;
+    if (host.empty() || is_directory(host) || !readable_kind(host)) return false;
     in.open(host, mode);
     return in.is_open();
 }
@@ -83,6 +93,15 @@ bool open(std::ofstream& out, std::string_view name, std::ios::openmode mode) {
     if (host.empty() || is_directory(host)) return false;
     out.open(host, mode);
     return out.is_open();
+}
+
+int open_regular(std::string_view name, ReadOpen& result) {
+    std::string host = resolve_for_open(name, false);
+    if (host.empty()) {
+        result = ReadOpen::kCannotOpen;
+        return -1;
+    }
+    return host::open_regular(host, result);
 }
 
 }  // namespace host::dos

@@ -1,8 +1,10 @@
 #include "lp/problem_reader.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "host/cp866.h"
 #include "lp/decimal.h"
@@ -34,10 +36,14 @@ bool InNumberRun(char c) {
 class Reader {
   public:
     std::int16_t Load(const char* filename);
+    ReaderPlace Place() const { return ReaderPlace{filename_, lines_.line_number()}; }
+    bool cr_only_line_ends() const { return lines_.cr_only_line_ends(); }
 
   private:
     LineSource lines_;
-    char buf_[kMaxLine + 2];
+    const char* filename_ = "";
+    std::string line_;
+    char* buf_ = nullptr;  // the text of line_, cut at its comment
     bool objective_seen_ = false;
     bool block_seen_ = false;
     bool short_row_warned_ = false;
@@ -50,6 +56,25 @@ class Reader {
     bool FailWithHint() {
         GError << err_torun;
         return Fail();
+    }
+    void NextLine() {
+        lines_.ReadLine(line_);
+        buf_ = line_.data();
+    }
+    // Each coefficient takes at least two bytes of the file (a digit and a separator): sizes
+    // that need more are wrong, and are refused before anything is allocated.
+    bool FileHolds(std::int64_t coefficients) const {
+        return coefficients <= std::int64_t(lines_.size() / 2);
+    }
+    bool BadSize() {
+        GError << "\nОшибка во входном файле: \n неправильное значение n или m ...\n"_cp866;
+        return FailWithHint();
+    }
+    // A number too large for a double: reported with the line of the file.
+    bool NotFinite() {
+        GError << "\nЧисло вне допустимого диапазона\nв строке "_cp866 << lines_.line_number()
+               << " входного файла\n"_cp866;
+        return FailWithHint();
     }
     bool Directive(char letter, std::int32_t& value);
     bool Objective();
@@ -68,14 +93,22 @@ void CutComment(char* s) {
 }
 
 std::int16_t Reader::Load(const char* filename) {
-    if (!lines_.Open(filename)) {
+    filename_ = filename;
+    host::ReadOpen opened = lines_.Open(filename);
+    if (opened == host::ReadOpen::kNotRegular) {
+        GError << "\nОшибка открытия входного файла: "_cp866 << filename
+               << "\n(это не обычный файл, а устройство, канал или каталог)\n"_cp866;
+        GlobalError();
+        return 0;
+    }
+    if (opened != host::ReadOpen::kOk) {
         GError << "\nОшибка открытия входного файла: "_cp866 << filename
                << "\n(запустите программу без параметров для подсказки)\n"_cp866;
         GlobalError();
         return 0;
     }
     do {
-        lines_.ReadLine(buf_);
+        NextLine();
         UpperCase(buf_);
         CutComment(buf_);
         bool ok = true;
@@ -130,11 +163,9 @@ bool Reader::Directive(char letter, std::int32_t& value) {
             v = std::numeric_limits<std::int32_t>::max();
         }
     }
-    if (!too_large) value = std::int32_t(v);
-    if (too_large || value <= 0) {
-        GError << "\nОшибка во входном файле: \n неправильное значение n или m ...\n"_cp866;
-        return FailWithHint();
-    }
+    if (too_large || !FileHolds(v)) return BadSize();
+    value = std::int32_t(v);
+    if (value <= 0) return BadSize();
     return true;
 }
 
@@ -150,6 +181,7 @@ bool Reader::Objective() {
         GError << err_f;
         return FailWithHint();
     }
+    if (!FileHolds(n)) return BadSize();
     delete[] C;
     C_length = 0;
     C = new (std::nothrow) double[std::size_t(n)];
@@ -164,7 +196,8 @@ bool Reader::Objective() {
     while (stored < n) {
         while (*p && !StartsNumber(*p)) ++p;
         if (!*p) break;
-        C[stored++] = ReadDecimal(p);
+        C[stored] = ReadDecimal(p);
+        if (!std::isfinite(C[stored++])) return NotFinite();
         while (InNumberRun(*p)) ++p;
     }
     if (stored == 0) {
@@ -185,6 +218,7 @@ bool Reader::ConstraintBlock() {
         GError << "\nЗначения n и m должны определяться до определения\nограничений !\n"_cp866;
         return FailWithHint();
     }
+    if (!FileHolds(std::int64_t(n) * m)) return BadSize();
     A.SetSize(m, n);
     A = 0.0;
     delete[] B;
@@ -199,7 +233,7 @@ bool Reader::ConstraintBlock() {
     for (std::int32_t i = 0; i < m; ++i) B[i] = 0.0;
     std::int32_t i = 0;
     for (; i < m && !lines_.Ended(); ++i) {
-        lines_.ReadLine(buf_);
+        NextLine();
         CutComment(buf_);
         if (!Row(i)) return false;
     }
@@ -236,6 +270,12 @@ bool Reader::Row(std::int32_t i) {
                 return FailWithHint();
             }
             B[i] = ReadDecimal(p);
+            if (!std::isfinite(B[i])) return NotFinite();
+            if (B[i] < 0.0) {
+                GError << "\nОтрицательная правая часть ограничений\nв строке "_cp866 << i + 1
+                       << "\n(правые части должны быть неотрицательными)\n"_cp866;
+                return FailWithHint();
+            }
             return true;
         }
         if (j == n) {
@@ -244,6 +284,7 @@ bool Reader::Row(std::int32_t i) {
             return FailWithHint();
         }
         A[i][j] = ReadDecimal(p);
+        if (!std::isfinite(A[i][j])) return NotFinite();
         while (InNumberRun(*p)) ++p;
     }
     return true;
@@ -251,9 +292,30 @@ bool Reader::Row(std::int32_t i) {
 
 }  // namespace
 
+namespace {
+
+const Reader* active_reader = nullptr;
+bool last_cr_only = false;
+
+}  // namespace
+
 std::int16_t LoadInputData(const char* filename) {
     Reader reader;
-    return reader.Load(filename);
+    active_reader = &reader;
+    std::int16_t result = reader.Load(filename);
+    active_reader = nullptr;
+    last_cr_only = reader.cr_only_line_ends();
+    return result;
+}
+
+bool CurrentReaderPlace(ReaderPlace& place) {
+    if (!active_reader) return false;
+    place = active_reader->Place();
+    return true;
+}
+
+bool LastFileHadCrOnlyLineEnds() {
+    return last_cr_only;
 }
 
 }  // namespace lp

@@ -14,4 +14,15 @@ extern const char* err_torun;
 // constraint block of the sizes n and m, 0 after a reported error.
 std::int16_t LoadInputData(const char* filename);
 
+// Where a load stands while it reports a message: the file name as given and the number of
+// the line last read (0 before the first). Batch programs put it in front of each message.
+struct ReaderPlace {
+    const char* file;
+    std::int64_t line;
+};
+// False outside a load.
+bool CurrentReaderPlace(ReaderPlace& place);
+// Whether the file of the last load ended its lines with CR alone (no line feed in it).
+bool LastFileHadCrOnlyLineEnds();
+
 }  // namespace lp

@@ -1,7 +1,10 @@
 // The problem file reader: its line texts, messages and warnings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "host/cp866.h"
@@ -72,11 +75,10 @@ TEST_F(ReaderTest, NumbersOfTheObjectiveAndTheRows) {
         {"F = 1 2 3", "1e-5 2 = 1", {1, 2, 3}, {0.00001, -5, 2}, 1, false},
         {"F = 1 2 3", "1E-5 2 = 1", {1, 2, 3}, {0.00001, 2, 0}, 1, true},
         {"F = 1 2 3", "= 5", {1, 2, 3}, {0, 0, 0}, 5, true},
-        {"F = 1 2 3", "1 2 3 = E-4", {1, 2, 3}, {1, 2, 3}, -4, false},
         {"F = .5 -. 3.", "0x1F inf nan = 1", {0.5, 0, 3}, {0, 1, 0}, 1, true},
         {"F = 1 2 3", "1 2 3", {1, 2, 3}, {1, 2, 3}, 0, false},  // no "=": B stays 0.0
         {"F = 1 2 3", "1 2 3 = 4 ; 9 9 9", {1, 2, 3}, {1, 2, 3}, 4, false},
-        {"F = 1 2 3", "-0 1 1 = 1e999", {1, 2, 3}, {-0.0, 1, 1}, HUGE_VAL, false},
+        {"F = 1 2 3", "-0 1 1 = -0", {1, 2, 3}, {-0.0, 1, 1}, -0.0, false},
     };
     for (const LineCase& c : cases) {
         std::vector<std::string> shown =
@@ -112,6 +114,21 @@ struct ErrorCase {
     const char* text;
     std::string message;
 };
+
+const std::string kBadSize =
+    "\nОшибка во входном файле: \n неправильное значение n или m ...\n" + kHint + "\n";
+const std::string kNegative1 =
+    "\nОтрицательная правая часть ограничений\nв строке 1\n"
+    "(правые части должны быть неотрицательными)\n" +
+    kHint + "\n";
+const std::string kNegative2 =
+    "\nОтрицательная правая часть ограничений\nв строке 2\n"
+    "(правые части должны быть неотрицательными)\n" +
+    kHint + "\n";
+std::string NotFinite(int line) {
+    return "\nЧисло вне допустимого диапазона\nв строке " + std::to_string(line) +
+           " входного файла\n" + kHint + "\n";
+}
 
 TEST_F(ReaderTest, ErrorsShowTheirMessageAndFailTheLoad) {
     const ErrorCase cases[] = {
@@ -154,6 +171,17 @@ TEST_F(ReaderTest, ErrorsShowTheirMessageAndFailTheLoad) {
         {"N=3\nM=1\nF=1 2 3\nLIMITS\n1 0 0 = 1\nM=2\n",
          "\nЗначения n или m изменены после определения\nцелевой функции или ограничений !\n" +
              kHint + "\n"},
+        // A right-hand side below zero: the point the run would start from is not feasible.
+        {"N=4\nM=2\nF=-1 -2 0 0\nLIMITS\n1 1 1 0 = 4\n1 -1 0 1 = -4\n", kNegative2},
+        {"N=3\nM=1\nF=1 2 3\nLIMITS\n1 2 3 = E-4\n", kNegative1},
+        // Numbers beyond a double, with the line of the file they stand on.
+        {"N=3\nM=1\nF = -1E309 0 0\nLIMITS\n1 0 0 = 1\n", NotFinite(3)},
+        {"N=3\nM=1\nF=1 2 3\nLIMITS\n-0 1 1 = 1e999\n", NotFinite(5)},
+        {"N=3\nM=2\nF=1 2 3\nLIMITS\n1 0 0 = 1\n0 1E309 1 = 1\n", NotFinite(6)},
+        // Sizes the file cannot hold: each coefficient takes at least two bytes.
+        {"N = 20000000\nM=1\nF=1\nLIMITS\n1 = 1\n", kBadSize},
+        {"N=1\nM = 2147483647\n", kBadSize},
+        {"N=100\nM=100\nF=1\nLIMITS\n1 = 1\n", kBadSize},
     };
     for (const ErrorCase& c : cases) {
         n = 0;
@@ -185,15 +213,43 @@ TEST_F(ReaderTest, CommentAndEmptyLinesInsideTheBlockCountAsRows) {
     EXPECT_EQ(Row(1), (std::vector<double>{1, 1}));
 }
 
-TEST_F(ReaderTest, LongLinesAreReadIn199ByteParts) {
-    // 199 bytes of row, then the rest "= 5" on the next line: a short row and an ignored line.
+TEST_F(ReaderTest, LongLinesAreReadWhole) {
+    // 199 bytes of row, then "= 5": one row of two coefficients and its right-hand side.
     std::string row = "1 1" + std::string(196, ' ');
     ASSERT_EQ(row.size(), 199u);
-    EXPECT_EQ(Load("N=2\nM=1\nF=1 2\nLIMITS\n" + row + "= 5\n").size(), 0u);
-    EXPECT_EQ(B[0], 0.0);
-    // Exactly 199 bytes and its line break: an empty line follows, counted as the second row.
-    EXPECT_TRUE(Load("N=2\nM=2\nF=1 2\nLIMITS\n" + row + "\r\n").empty());
-    EXPECT_EQ(Row(1), (std::vector<double>{0, 0}));
+    EXPECT_TRUE(Load("N=2\nM=1\nF=1 2\nLIMITS\n" + row + "= 5\n").empty());
+    EXPECT_EQ(Row(0), (std::vector<double>{1, 1}));
+    EXPECT_EQ(B[0], 5.0);
+    // 60 variables in rows of about 300 characters.
+    std::string text = "N=60\nM=2\nF =";
+    for (int j = 0; j < 60; ++j) text += j < 58 ? " -1.0" : " 0";
+    text += "\nLIMITS\n";
+    for (int i = 0; i < 2; ++i) {
+        std::string line;
+        for (int j = 0; j < 60; ++j) line += j < 58 ? "1.000 " : (j - 58 == i ? "1 " : "0 ");
+        line += "= 10\r\n";
+        ASSERT_GT(line.size(), 300u);
+        text += line;
+    }
+    EXPECT_TRUE(Load(text).empty());
+    EXPECT_EQ(Vec(C, 60)[57], -1.0);
+    EXPECT_EQ(Row(1)[57], 1.0);
+    EXPECT_EQ(Row(1)[59], 1.0);
+    EXPECT_EQ(B[1], 10.0);
+}
+
+TEST_F(ReaderTest, OnlyARegularFileIsReadAsAProblem) {
+    std::filesystem::create_directories(dir / "FOLDER");
+    std::string fifo = (dir / "PIPE.DAT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (std::string name : {(dir / "FOLDER").string(), fifo, std::string("/dev/zero")}) {
+        Messages::list().clear();
+        EXPECT_EQ(LoadInputData(name.c_str()), 0) << name;
+        ASSERT_EQ(messages().size(), 1u) << name;
+        EXPECT_EQ(show(messages()[0]),
+                  "\nОшибка открытия входного файла: " + name +
+                      "\n(это не обычный файл, а устройство, канал или каталог)\n\n");
+    }
 }
 
 TEST_F(ReaderTest, AFileNameWithAPercentSignIsShownUnchanged) {
