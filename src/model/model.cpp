@@ -28,12 +28,10 @@ std::string validate(const Model& m) {
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(m.col_cost[j])) return "non-finite cost";
         if (std::isnan(m.col_lower[j]) || std::isnan(m.col_upper[j])) return "NaN bound";
-        if (m.col_lower[j] > m.col_upper[j]) return "lower bound above upper bound";
         if (m.col_lower[j] == kInf || m.col_upper[j] == -kInf) return "bound on the wrong side";
     }
     for (std::size_t i = 0; i < r; ++i) {
         if (std::isnan(m.row_lower[i]) || std::isnan(m.row_upper[i])) return "NaN row side";
-        if (m.row_lower[i] > m.row_upper[i]) return "row lower side above upper side";
         if (m.row_lower[i] == kInf || m.row_upper[i] == -kInf) return "row side on the wrong side";
     }
     return {};

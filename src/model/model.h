@@ -37,8 +37,9 @@ struct Model {
     double senseSign() const { return static_cast<double>(static_cast<int>(sense)); }
 };
 
-// What is inconsistent in the model's arrays (sizes, starts, row indices, NaN, a lower bound
-// above its upper bound), or an empty string when nothing is.
+// What is inconsistent in the model's arrays (sizes, starts, row indices, non-finite values,
+// a lower bound of +infinity), or an empty string when nothing is. A lower bound above its
+// upper bound is consistent: the model has no feasible point.
 std::string validate(const Model& m);
 
 // c^T x + offset.

@@ -49,8 +49,9 @@ TEST(Model, ValidateNamesTheFirstInconsistency) {
          "a_start decreases"},
         {[](model::Model& m) { m.a_index[2] = 2; }, "row index out of range"},
         {[](model::Model& m) { m.a_value[0] = NAN; }, "non-finite matrix entry"},
-        {[](model::Model& m) { m.col_lower[0] = 5; }, "lower bound above upper bound"},
-        {[](model::Model& m) { m.row_lower[1] = model::kInf; }, "row lower side above"},
+        {[](model::Model& m) { m.col_upper[0] = NAN; }, "NaN bound"},
+        {[](model::Model& m) { m.col_lower[0] = model::kInf; }, "bound on the wrong side"},
+        {[](model::Model& m) { m.row_upper[1] = -model::kInf; }, "row side on the wrong side"},
         {[](model::Model& m) { m.offset = model::kInf; }, "non-finite objective constant"},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 
 #include "host/cp866.h"
 
-inline std::string show(std::string_view cp866_text) { return cp866::to_utf8(cp866_text); }
+inline std::string show(std::string_view cp866_text) {
+    return cp866::to_utf8(cp866_text);
+}
 
 // Trailing spaces cut, for comparing screen rows with short literals.
 inline std::string rstrip(std::string s) {

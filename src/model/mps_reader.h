@@ -1,0 +1,50 @@
+// The MPS reader: fixed and free format, plain or gzip-compressed, straight into a Model.
+// Sections NAME, OBJSENSE, ROWS, COLUMNS (with integer markers), RHS, RANGES, BOUNDS
+// (UP LO FX FR MI PL BV LI UI), ENDATA. A file is read as free format first (fields separated
+// by blanks) and, when that fails, by the columns of the fixed format (so names may hold
+// spaces); the error reported is that of the reading that got further. Every error names the
+// line and what is wrong; bytes that do not print are escaped in it.
+//
+// Row sides from the right-hand side b and the range r:  L: [b - |r|, b],  G: [b, b + |r|],
+// E: [b, b + r] for r >= 0, [b + r, b] for r < 0. A right-hand side on the objective row
+// gives the objective constant -b. The first N row is the objective; later N rows are dropped.
+//
+// Numbers: a bound, right-hand side or range of magnitude kMpsInfinity or more is infinite.
+// Matrix entries and costs must lie within [kSmallestEntry, kLargestEntry] in magnitude (or be
+// zero), other finite values within [kSmallestValue, kMpsInfinity): outside that, scaling
+// cannot bring the model near 1 without overflow or underflow, and the file is refused with
+// the line. Text that is not a finite number (1e400, inf, nan) is refused too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model.h"
+
+namespace model {
+
+constexpr double kMpsInfinity = 1e30;
+constexpr double kSmallestEntry = 1e-15;
+constexpr double kLargestEntry = 1e15;
+constexpr double kSmallestValue = 1e-30;
+
+// What the file says beyond the Model.
+struct MpsDetails {
+    std::string objective_name;
+    std::vector<char> col_integer;      // num_col: declared integer (the relaxation is solved)
+    std::vector<std::string> warnings;  // "line N: ..." (or without a line, for the whole file)
+};
+
+// Parses the text of an MPS file. False with `error` set ("line N: ...") when it cannot.
+bool readMpsText(std::string_view text, Model& model, std::string& error);
+bool readMpsText(std::string_view text, Model& model, std::string& error, MpsDetails& details);
+
+// Reads `path` (gzip or plain; a regular file). False with `error` set when the file cannot be
+// opened, is not a regular file, is truncated or damaged, or cannot be parsed.
+bool readMpsFile(const std::string& path, Model& model, std::string& error, MpsDetails& details);
+
+// `text` with every byte below 0x20 and 0x7f written as \xNN, for messages.
+std::string escapeForMessage(std::string_view text);
+
+}  // namespace model
