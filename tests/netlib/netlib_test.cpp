@@ -12,9 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "lp/model_solver.h"
-#include "lp/mps_reader.h"
-#include "lp/two_phase.h"
+#include "model/mps_reader.h"
+#include "pfi_solver.h"
 
 using namespace lp;
 
@@ -53,16 +52,17 @@ TEST_P(Netlib, ObjectiveMatchesTheKnownOptimum) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
     auto optima = Optima(folder);
     ASSERT_TRUE(optima.count(GetParam())) << "optima.tsv has no " << GetParam();
-    LpModel model;
+    model::Model model;
+    model::MpsDetails details;
     std::string error;
-    ASSERT_TRUE(ReadMpsFile(path.c_str(), model, error)) << error;
-    ModelSolution s = SolveModel(model, true, -1);
-    ASSERT_EQ(s.run.status, LpStatus::Optimal);
-    double objective = s.objective - model.objective_constant;  // as the table gives it
+    ASSERT_TRUE(model::readMpsFile(path, model, error, details)) << error;
+    pfi::PfiSolution s = pfi::SolveByCanonicalForm(model, true, -1);
+    ASSERT_EQ(s.run.status, pfi::LpStatus::Optimal);
+    double objective = s.objective - model.offset;  // as the table gives it
     double expected = optima[GetParam()];
     EXPECT_LE(std::fabs(objective - expected), 1e-6 * std::max(1.0, std::fabs(expected)))
         << "objective " << objective << ", expected " << expected;
-    EXPECT_LT(RelativeResidual(s.cf, s.y), 1e-9);
+    EXPECT_LT(pfi::RelativeResidual(s.cf, s.y), 1e-9);
 }
 
 // The problems that solve in well under a second each (about 2 s for all of them); the

@@ -3,8 +3,8 @@
 // would show in a box goes to standard error as UTF-8; standard output gets the verdict and
 // the last iteration block. It never waits for a key and never touches the terminal.
 // Exit status: 0 optimal, 2 unbounded, 1 any failure.
-// tabulon-solve --mps MODEL (or a name ending in .mps or .mps.gz) solves an MPS model in two
-// phases instead (exit status 3 when it has no feasible point).
+// tabulon-solve --mps MODEL (or a name ending in .mps or .mps.gz) solves an MPS model instead
+// (exit status 3 infeasible, 4 time limit, 5 iteration limit, 6 interrupted).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -41,17 +41,22 @@ void Usage(std::FILE* to) {
     std::fputs(
         "usage: tabulon-solve PROBLEM [--output FILE]\n"
         "       tabulon-solve --mps MODEL [--solution FILE] [--results FILE] [--quiet]\n"
-        "                     [--refactor K] [--no-scale]\n"
+        "                     [--refactor K] [--no-scale] [--engine pfi]\n"
+        "                     [--time-limit SECONDS] [--iteration-limit N]\n"
         "Solves the linear programme in the problem file PROBLEM and writes the results file\n"
         "(default TABULON.RES in the current directory). Prints the verdict and the last\n"
         "iteration block; messages go to standard error.\n"
         "With --mps (or a MODEL named *.mps or *.mps.gz) it reads an MPS model (fixed or free\n"
-        "format, plain or gzip), solves it in two phases and prints the status, the objective,\n"
-        "the iterations of each phase and the time; --solution writes one line per column\n"
-        "(name and value), --results every iteration block. The model is scaled (unless\n"
-        "--no-scale) and the eta file rebuilt every K pivots (--refactor; 0 never; by default\n"
-        "K = max(100, rows / 8)).\n"
-        "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 1 failure.\n",
+        "format, plain or gzip), solves it and prints the status, the objective, the iterations\n"
+        "of each phase, the largest residuals of the point and the time; --solution writes one\n"
+        "line per column (name and value), then \"rows\" and one line per row (name and\n"
+        "activity). --engine pfi solves the canonical form by the product-form iteration:\n"
+        "--results writes its every iteration block, the model is scaled (unless --no-scale)\n"
+        "and the eta file rebuilt every K pivots (--refactor; 0 never; by default\n"
+        "K = max(100, rows / 8)). --time-limit and --iteration-limit end the run at that\n"
+        "point, as Ctrl+C does.\n"
+        "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 4 time limit, 5 iteration\n"
+        "limit, 6 interrupted, 1 failure.\n",
         to);
 }
 
@@ -98,6 +103,35 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--no-scale") == 0) {
             mps_options.scale = false;
+            continue;
+        }
+        std::string engine, limit;
+        if (value_of(i, "--engine", engine)) {
+            if (engine != "pfi") {
+                std::fprintf(stderr, "tabulon-solve: --engine needs pfi\n");
+                return kFailure;
+            }
+            mps_options.engine = MpsEngine::kPfi;
+            continue;
+        }
+        if (value_of(i, "--time-limit", limit)) {
+            char* end = nullptr;
+            double seconds = std::strtod(limit.c_str(), &end);
+            if (limit.empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e9) {
+                std::fprintf(stderr, "tabulon-solve: --time-limit needs seconds from 0 to 1e9\n");
+                return kFailure;
+            }
+            mps_options.time_limit = seconds;
+            continue;
+        }
+        if (value_of(i, "--iteration-limit", limit)) {
+            char* end = nullptr;
+            long long n = std::strtoll(limit.c_str(), &end, 10);
+            if (limit.empty() || *end != '\0' || n < 0) {
+                std::fprintf(stderr, "tabulon-solve: --iteration-limit needs a count from 0\n");
+                return kFailure;
+            }
+            mps_options.iteration_limit = n;
             continue;
         }
         std::string refactor;

@@ -1,18 +1,34 @@
-// tabulon-solve --mps: a model file solved in two phases; status, objective, iterations and
-// time on standard output, optional solution and results files, a progress line on a
-// terminal's standard error.
+// tabulon-solve --mps: a model file read into the model library's Model and solved; status,
+// objective, iterations, residuals and time on standard output, optional solution and
+// results files, a progress line on a terminal's standard error. Ctrl+C ends the run with
+// its status (a second one ends the program).
 #pragma once
 
 #include <string>
 
+enum class MpsEngine {
+    kPfi,  // canonical form, product-form iteration (the problem-file half's engine)
+};
+
 struct MpsRunOptions {
     std::string model;
     std::string solution;  // empty: none
-    std::string results;   // empty: none
+    std::string results;   // empty: none (canonical-form route only)
     bool quiet = false;
     bool scale = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
+    MpsEngine engine = MpsEngine::kPfi;
+    double time_limit = -1.0;        // seconds; negative: none
+    long long iteration_limit = -1;  // negative: none
 };
 
-// Exit status: 0 optimal, 2 unbounded, 3 infeasible, 1 failure.
+// Exit status of a model run.
+constexpr int kMpsOptimal = 0;
+constexpr int kMpsFailure = 1;  // unreadable model, unwritable file, a stall or numerical failure
+constexpr int kMpsUnbounded = 2;
+constexpr int kMpsInfeasible = 3;
+constexpr int kMpsTimeLimit = 4;
+constexpr int kMpsIterationLimit = 5;
+constexpr int kMpsInterrupted = 6;
+
 int RunMps(const MpsRunOptions& options);

@@ -1,4 +1,4 @@
-// Scaling of canonical forms and rebuilding of the eta file.
+// The canonical-form route: scaling of canonical forms and rebuilding of the eta file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,54 +6,63 @@
 #include <random>
 #include <set>
 
-#include "lp/canonical_form.h"
+#include "canonical_form.h"
 #include "lp/simplex_engine.h"
-#include "lp/two_phase.h"
+#include "two_phase.h"
 
 using namespace lp;
 
 namespace {
 
+using namespace pfi;
+constexpr double kInfinity = model::kInf;
+
 // A random model with badly scaled rows and columns (factors 1e-4 .. 1e4); with `packing`
 // every row is L (x = 0 is feasible and the positive entries bound the optimum).
-LpModel BadlyScaledModel(std::uint64_t seed, int m, int n, bool packing = false) {
+model::Model BadlyScaledModel(std::uint64_t seed, int m, int n, bool packing = false) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> unit(0.5, 2.0);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    LpModel model;
+    model::Model model;
+    model.num_row = m;
+    model.num_col = n;
     std::vector<double> row_factor(m), col_factor(n);
     for (double& f : row_factor) f = std::pow(10.0, pick(-4, 4));
     for (double& f : col_factor) f = std::pow(10.0, pick(-4, 4));
     for (int i = 0; i < m; ++i) {
         model.row_names.push_back("R" + std::to_string(i));
-        model.row_type.push_back(!packing && pick(0, 4) == 0 ? 'G' : 'L');
-        model.rhs.push_back(row_factor[i] * pick(1, 20));
-        model.range.push_back(std::nan(""));
+        const bool greater = !packing && pick(0, 4) == 0;
+        const double rhs = row_factor[i] * pick(1, 20);
+        model.row_lower.push_back(greater ? rhs : -kInfinity);
+        model.row_upper.push_back(greater ? kInfinity : rhs);
     }
+    model.a_start.push_back(0);
     for (int j = 0; j < n; ++j) {
         model.col_names.push_back("C" + std::to_string(j));
-        model.cost.push_back(-col_factor[j] * unit(rng));
-        model.columns.emplace_back();
+        model.col_cost.push_back(-col_factor[j] * unit(rng));
+        // Entries in row order, the extra one of each column added to its row's entry.
+        std::vector<double> column(m, 0.0);
         for (int i = 0; i < m; ++i)
-            if (pick(0, 2) == 0)
-                model.columns[j].push_back({i, row_factor[i] * col_factor[j] * unit(rng)});
-        model.columns[j].push_back({pick(0, m - 1), row_factor[0] * col_factor[j]});
-        model.lower.push_back(0.0);
-        model.upper.push_back(pick(0, 3) == 0 ? 10.0 / col_factor[j] : kInfinity);
-        model.integer.push_back(0);
+            if (pick(0, 2) == 0) column[i] = row_factor[i] * col_factor[j] * unit(rng);
+        column[pick(0, m - 1)] += row_factor[0] * col_factor[j];
+        for (int i = 0; i < m; ++i)
+            if (column[i] != 0.0) {
+                model.a_index.push_back(i);
+                model.a_value.push_back(column[i]);
+            }
+        model.a_start.push_back(int(model.a_index.size()));
+        model.col_lower.push_back(0.0);
+        model.col_upper.push_back(pick(0, 3) == 0 ? 10.0 / col_factor[j] : kInfinity);
     }
     return model;
 }
 
-double Objective(const LpModel& model, const CanonicalForm& cf, const std::vector<double>& y) {
-    std::vector<double> x = cf.ModelValues(y);
-    double v = 0.0;
-    for (int j = 0; j < model.cols(); ++j) v += model.cost[j] * x[j];
-    return v;
+double Objective(const model::Model& model, const CanonicalForm& cf, const std::vector<double>& y) {
+    return model::objectiveValue(model, cf.ModelValues(y));
 }
 
 TEST(Scaling, FactorsArePowersOfTwoAndUnitColumnsStayUnit) {
-    LpModel model = BadlyScaledModel(1, 30, 40);
+    model::Model model = BadlyScaledModel(1, 30, 40);
     CanonicalForm plain = MakeCanonical(model);
     CanonicalForm scaled = MakeCanonical(model);
     Scale(scaled);
@@ -86,7 +95,7 @@ TEST(Scaling, FactorsArePowersOfTwoAndUnitColumnsStayUnit) {
 
 TEST(Scaling, TheScaledSolutionMeansTheSameModelPoint) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        LpModel model = BadlyScaledModel(seed, 12, 15);
+        model::Model model = BadlyScaledModel(seed, 12, 15);
         CanonicalForm plain = MakeCanonical(model);
         CanonicalForm scaled = MakeCanonical(model);
         Scale(scaled);
@@ -102,7 +111,7 @@ TEST(Scaling, TheScaledSolutionMeansTheSameModelPoint) {
 }
 
 TEST(Reinversion, TheBasisAfterARebuildIsTheBasisBeforeIt) {
-    LpModel model = BadlyScaledModel(7, 40, 60);
+    model::Model model = BadlyScaledModel(7, 40, 60);
     CanonicalForm cf = MakeCanonical(model);
     Scale(cf);
     std::vector<std::int32_t> basis = cf.basis;
@@ -131,7 +140,7 @@ TEST(Reinversion, TheBasisAfterARebuildIsTheBasisBeforeIt) {
 }
 
 TEST(Reinversion, ALongRunEndsAtTheSameOptimumWithAndWithoutRebuilds) {
-    LpModel model = BadlyScaledModel(3, 200, 400, true);
+    model::Model model = BadlyScaledModel(3, 200, 400, true);
     CanonicalForm cf = MakeCanonical(model);
     Scale(cf);
     TwoPhaseOptions never = ForScaledModels(), often = ForScaledModels();

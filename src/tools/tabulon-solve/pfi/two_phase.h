@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "lp/canonical_form.h"
+#include "canonical_form.h"
 #include "lp/simplex.h"
 
-namespace lp {
+namespace pfi {
 
 // Failed: phase 1 ended "unbounded", which only rounding can make it (its objective is
 // bounded below by 0), or a phase cycled even under the smallest-index rule: the run gives
@@ -38,8 +38,8 @@ struct TwoPhaseOptions {
     // Pivots between rebuilds of the eta file; 0 never; -1 chooses by size: a rebuild costs
     // about m^2, so every max(100, m / 8) pivots.
     std::int32_t refactor_every = 0;
-    double optimality = kOptimalityThreshold;
-    double pivot = kPivotTolerance;
+    double optimality = lp::kOptimalityThreshold;
+    double pivot = lp::kPivotTolerance;
     double harris = 0.0;  // see SimplexEngine::SetTolerances
 };
 
@@ -54,4 +54,4 @@ inline TwoPhaseOptions ForScaledModels() {
 TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& observe = {},
                              const TwoPhaseOptions& options = {});
 
-}  // namespace lp
+}  // namespace pfi

@@ -1,9 +1,9 @@
-#include "lp/canonical_form.h"
+#include "canonical_form.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace lp {
+namespace pfi {
 
 std::vector<double> CanonicalForm::ModelValues(const std::vector<double>& y) const {
     std::vector<double> x(map.size());
@@ -28,13 +28,13 @@ struct Row {
 
 }  // namespace
 
-CanonicalForm MakeCanonical(const LpModel& model) {
+CanonicalForm MakeCanonical(const model::Model& model) {
     CanonicalForm cf;
-    cf.sign = model.maximize ? -1.0 : 1.0;
-    const std::int32_t mr = model.rows(), mc = model.cols();
+    cf.sign = model.sense == model::Sense::kMaximize ? -1.0 : 1.0;
+    const std::int32_t mr = model.num_row, mc = model.num_col;
 
-    // Right-hand sides after the bound shifts; columns' structural parts.
-    std::vector<double> rhs = model.rhs;
+    // Row sides after the bound shifts; columns' structural parts.
+    std::vector<double> lower = model.row_lower, upper = model.row_upper;
     struct Part {
         std::int32_t model_col;
         double factor;  // +1 or -1 times the model column
@@ -43,8 +43,8 @@ CanonicalForm MakeCanonical(const LpModel& model) {
     std::vector<Part> parts;
     cf.map.resize(static_cast<std::size_t>(mc));
     for (std::int32_t j = 0; j < mc; ++j) {
-        double l = model.lower[j], u = model.upper[j];
-        double c = model.cost[j] * cf.sign;
+        double l = model.col_lower[j], u = model.col_upper[j];
+        double c = model.col_cost[j] * cf.sign;
         CanonicalForm::Map& mp = cf.map[j];
         if (l > u) {
             cf.infeasible =
@@ -62,55 +62,46 @@ CanonicalForm MakeCanonical(const LpModel& model) {
             has_shift = l != 0.0;
             mp.base = l;
             mp.plus = std::int32_t(parts.size());
-            parts.push_back({j, 1.0, std::isfinite(u) ? u - l : kInfinity});
+            parts.push_back({j, 1.0, std::isfinite(u) ? u - l : model::kInf});
         } else if (std::isfinite(u)) {
             shift = u;
             has_shift = u != 0.0;
             mp.base = u;
             mp.mirror = true;
             mp.plus = std::int32_t(parts.size());
-            parts.push_back({j, -1.0, kInfinity});
+            parts.push_back({j, -1.0, model::kInf});
         } else {
             mp.plus = std::int32_t(parts.size());
-            parts.push_back({j, 1.0, kInfinity});
+            parts.push_back({j, 1.0, model::kInf});
             mp.minus = std::int32_t(parts.size());
-            parts.push_back({j, -1.0, kInfinity});
+            parts.push_back({j, -1.0, model::kInf});
         }
         if (has_shift) {
             cf.offset += c * shift;
-            for (const LpModel::Entry& e : model.columns[j]) rhs[e.row] -= e.value * shift;
+            for (int k = model.a_start[j]; k < model.a_start[j + 1]; ++k) {
+                lower[model.a_index[k]] -= model.a_value[k] * shift;
+                upper[model.a_index[k]] -= model.a_value[k] * shift;
+            }
         }
     }
+    for (std::int32_t i = 0; i < mr; ++i)
+        if (model.row_lower[i] > model.row_upper[i])
+            cf.infeasible =
+                "row " + model.row_names[i] + " has its lower side above its upper side";
 
-    // Canonical rows: each model row (a ranged one as its two sides), then the bound rows.
+    // Canonical rows: each model row (one with two sides as two rows, a free one as none),
+    // then the bound rows.
     std::vector<Row> rows;
     std::vector<std::int32_t> first_row(static_cast<std::size_t>(mr), 0);
     std::vector<std::int32_t> row_count(static_cast<std::size_t>(mr), 0);
     for (std::int32_t i = 0; i < mr; ++i) {
         first_row[i] = std::int32_t(rows.size());
-        double r = model.range[i];
-        char t = model.row_type[i];
-        if (std::isnan(r)) {
-            rows.push_back({i, t, rhs[i]});
+        const double lo = lower[i], hi = upper[i];
+        if (lo == hi) {
+            rows.push_back({i, 'E', lo});
         } else {
-            double lo, hi;
-            double a = std::fabs(r);
-            if (t == 'E') {
-                lo = r > 0 ? rhs[i] : rhs[i] - a;
-                hi = r > 0 ? rhs[i] + a : rhs[i];
-            } else if (t == 'L') {
-                lo = rhs[i] - a;
-                hi = rhs[i];
-            } else {
-                lo = rhs[i];
-                hi = rhs[i] + a;
-            }
-            if (lo == hi) {
-                rows.push_back({i, 'E', lo});
-            } else {
-                rows.push_back({i, 'G', lo});
-                rows.push_back({i, 'L', hi});
-            }
+            if (std::isfinite(lo)) rows.push_back({i, 'G', lo});
+            if (std::isfinite(hi)) rows.push_back({i, 'L', hi});
         }
         row_count[i] = std::int32_t(rows.size()) - first_row[i];
     }
@@ -136,10 +127,12 @@ CanonicalForm MakeCanonical(const LpModel& model) {
     std::vector<std::pair<std::int32_t, double>> entries;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         entries.clear();
-        for (const LpModel::Entry& e : model.columns[parts[p].model_col]) {
-            for (std::int32_t k = 0; k < row_count[e.row]; ++k) {
-                std::int32_t r = first_row[e.row] + k;
-                entries.push_back({r, e.value * parts[p].factor * rows[r].sign});
+        const std::int32_t j = parts[p].model_col;
+        for (int e = model.a_start[j]; e < model.a_start[j + 1]; ++e) {
+            const std::int32_t row = model.a_index[e];
+            for (std::int32_t k = 0; k < row_count[row]; ++k) {
+                std::int32_t r = first_row[row] + k;
+                entries.push_back({r, model.a_value[e] * parts[p].factor * rows[r].sign});
             }
         }
         if (bound_row[p] >= 0) entries.push_back({bound_row[p], rows[bound_row[p]].sign});
@@ -157,7 +150,7 @@ CanonicalForm MakeCanonical(const LpModel& model) {
             if (v == 1.0) one_row = r;
         }
         cf.A.EndColumn();
-        cf.cost.push_back(model.cost[parts[p].model_col] * cf.sign * parts[p].factor);
+        cf.cost.push_back(model.col_cost[j] * cf.sign * parts[p].factor);
         cf.artificial.push_back(0);
         // A structural unit column can start as basic: its value is then b of its row.
         if (nonzeros == 1 && one_row >= 0 && cf.basis[one_row] < 0) cf.basis[one_row] = col;
@@ -198,7 +191,7 @@ void Scale(CanonicalForm& cf, int passes) {
     std::vector<double> lo(static_cast<std::size_t>(m)), hi(static_cast<std::size_t>(m));
     for (int pass = 0; pass < passes; ++pass) {
         // Rows: 1 / sqrt(min * max) of the scaled magnitudes.
-        std::fill(lo.begin(), lo.end(), kInfinity);
+        std::fill(lo.begin(), lo.end(), model::kInf);
         std::fill(hi.begin(), hi.end(), 0.0);
         for (std::int32_t j = 0; j < n; ++j)
             for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p) {
@@ -211,7 +204,7 @@ void Scale(CanonicalForm& cf, int passes) {
             if (hi[i] > 0) r[i] = r[i] / PowerOfTwoNear(std::sqrt(lo[i] * hi[i]));
         // Columns likewise.
         for (std::int32_t j = 0; j < n; ++j) {
-            double cl = kInfinity, ch = 0.0;
+            double cl = model::kInf, ch = 0.0;
             for (std::size_t p = cf.A.start[j]; p < cf.A.start[j + 1]; ++p) {
                 double a = std::fabs(cf.A.value[p]) * r[cf.A.row[p]] * c[j];
                 cl = std::min(cl, a);
@@ -257,4 +250,4 @@ double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y) {
     return worst / (1.0 + largest);
 }
 
-}  // namespace lp
+}  // namespace pfi

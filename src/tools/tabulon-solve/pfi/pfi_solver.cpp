@@ -1,24 +1,23 @@
-#include "lp/model_solver.h"
+#include "pfi_solver.h"
 
-namespace lp {
+namespace pfi {
 
 namespace {
 
-void Finish(const LpModel& model, ModelSolution& s) {
+void Finish(const model::Model& model, PfiSolution& s) {
     if (s.run.status != LpStatus::Optimal) return;
     s.y = Unscale(s.cf, s.run.y);
     s.x = s.cf.ModelValues(s.y);
-    s.objective = model.objective_constant;
-    for (std::int32_t j = 0; j < model.cols(); ++j) s.objective += model.cost[j] * s.x[j];
+    s.objective = model::objectiveValue(model, s.x);
 }
 
 }  // namespace
 
-ModelSolution SolveModel(const LpModel& model, bool scale, std::int32_t refactor_every,
-                         const PhaseObserver& observe) {
+PfiSolution SolveByCanonicalForm(const model::Model& model, bool scale, std::int32_t refactor_every,
+                                 const PhaseObserver& observe) {
     TwoPhaseOptions options = ForScaledModels();
     options.refactor_every = refactor_every;
-    ModelSolution s;
+    PfiSolution s;
     s.cf = MakeCanonical(model);
     if (!s.cf.infeasible.empty()) return s;
     if (scale) {
@@ -37,4 +36,4 @@ ModelSolution SolveModel(const LpModel& model, bool scale, std::int32_t refactor
     return s;
 }
 
-}  // namespace lp
+}  // namespace pfi

@@ -1,11 +1,11 @@
-#include "lp/two_phase.h"
+#include "two_phase.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "lp/simplex_engine.h"
 
-namespace lp {
+namespace pfi {
 
 namespace {
 
@@ -21,7 +21,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     const std::int32_t m = cf.A.rows, n = cf.A.cols;
     std::vector<std::int32_t> basis = cf.basis;
     std::vector<double> x = cf.b;
-    SimplexEngine engine(cf.A, basis.data(), x.data());
+    lp::SimplexEngine engine(cf.A, basis.data(), x.data());
     engine.SetTolerances(options.optimality, options.pivot, options.harris);
     std::int32_t every = options.refactor_every;
     if (every < 0) every = std::max<std::int32_t>(100, m / 8);
@@ -36,7 +36,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         for (std::int32_t j = 0; j < n; ++j)
             if (cf.artificial[j]) phase1[j] = 1.0;
         engine.SetCosts(phase1.data());
-        SimplexVerdict phase1_verdict = engine.Run(watch);
+        lp::SimplexVerdict phase1_verdict = engine.Run(watch);
         result.phase1_iterations = engine.iterations();
         double w = 0.0, largest = 1.0;
         for (std::int32_t i = 0; i < m; ++i) {
@@ -46,7 +46,7 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
         result.infeasibility = w;
         result.reinversions = engine.reinversions();
         result.dropped_columns = engine.dropped_columns();
-        if (phase1_verdict != SimplexVerdict::Optimal) {
+        if (phase1_verdict != lp::SimplexVerdict::Optimal) {
             result.status = LpStatus::Failed;
             return result;
         }
@@ -59,11 +59,11 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     engine.SetExcluded(&cf.artificial);
     engine.SetHeldAtZero(&cf.artificial);
     engine.SetCosts(cf.cost.data());
-    SimplexVerdict verdict = engine.Run(watch);
+    lp::SimplexVerdict verdict = engine.Run(watch);
     result.phase2_iterations = engine.iterations();
-    result.status = verdict == SimplexVerdict::Unbounded ? LpStatus::Unbounded
-                    : verdict == SimplexVerdict::Optimal ? LpStatus::Optimal
-                                                         : LpStatus::Failed;
+    result.status = verdict == lp::SimplexVerdict::Unbounded ? LpStatus::Unbounded
+                    : verdict == lp::SimplexVerdict::Optimal ? LpStatus::Optimal
+                                                             : LpStatus::Failed;
     result.reinversions = engine.reinversions();
     result.dropped_columns = engine.dropped_columns();
     result.y.assign(std::size_t(n), 0.0);
@@ -74,4 +74,4 @@ TwoPhaseResult SolveTwoPhase(const CanonicalForm& cf, const PhaseObserver& obser
     return result;
 }
 
-}  // namespace lp
+}  // namespace pfi

@@ -1,8 +1,9 @@
-// A model turned into the canonical form the iteration works on: minimise c.y subject to
-// A y = b, y >= 0, b >= 0, with a unit column for every row. Finite lower bounds are shifted
-// out, fixed columns substituted, free columns split, columns bounded only above mirrored;
-// each finite upper bound becomes a row with a slack, each ranged row its two sides; rows are
-// signed so that b >= 0; L rows get a slack, G rows a surplus, and every row without a +1
+// The canonical-form route (--engine pfi): a model turned into the canonical form the
+// product-form iteration works on: minimise c.y subject to A y = b, y >= 0, b >= 0, with a unit
+// column for every row. Finite lower bounds are shifted out, fixed columns substituted, free
+// columns split, columns bounded only above mirrored; each finite upper bound becomes a row
+// with a slack, a row with two different finite sides becomes two rows, a free row none; rows
+// are signed so that b >= 0; L rows get a slack, G rows a surplus, and every row without a +1
 // unit column an artificial one. The map back gives the model's column values and objective.
 #pragma once
 
@@ -10,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "lp/lp_model.h"
 #include "lp/sparse_columns.h"
+#include "model/model.h"
 
-namespace lp {
+namespace pfi {
 
 struct CanonicalForm {
-    SparseColumns A;
+    lp::SparseColumns A;
     std::vector<double> b;
     std::vector<double> cost;         // the model's costs (negated for a maximisation)
     std::vector<char> artificial;     // per canonical column
@@ -46,7 +47,7 @@ struct CanonicalForm {
     std::vector<double> ModelValues(const std::vector<double>& y) const;
 };
 
-CanonicalForm MakeCanonical(const LpModel& model);
+CanonicalForm MakeCanonical(const model::Model& model);
 
 // Geometric-mean scaling of rows and columns, a few passes, every factor rounded to a power
 // of two so that scaling adds no rounding. The unit columns of the starting basis stay
@@ -57,4 +58,4 @@ std::vector<double> Unscale(const CanonicalForm& cf, const std::vector<double>& 
 // max |A y - b| / (1 + max |b|) in the unscaled form.
 double RelativeResidual(const CanonicalForm& cf, const std::vector<double>& y);
 
-}  // namespace lp
+}  // namespace pfi
