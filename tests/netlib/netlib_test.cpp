@@ -15,7 +15,6 @@
 #include "model/mps_reader.h"
 #include "pfi_solver.h"
 
-using namespace lp;
 
 namespace {
 

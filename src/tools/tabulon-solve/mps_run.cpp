@@ -14,8 +14,6 @@
 #include "pfi_run.h"
 #include "run_outcome.h"
 
-using namespace lp;
-
 namespace {
 
 std::atomic<bool> g_interrupted{false};

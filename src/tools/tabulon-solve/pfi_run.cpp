@@ -46,8 +46,8 @@ class ProgressLine {
 void WriteBlock(std::ostream& out, std::string& block, int phase, long long iteration,
                 double objective, std::int32_t rows, const std::int32_t* basis, const double* x) {
     block.clear();
-    AppendIterationBlock(block, iteration, phase == 1 ? " (фаза 1)"_cp866 : " (фаза 2)"_cp866, rows,
-                         basis, x, objective);
+    lp::AppendIterationBlock(block, iteration, phase == 1 ? " (фаза 1)"_cp866 : " (фаза 2)"_cp866,
+                             rows, basis, x, objective);
     out.write(block.data(), std::streamsize(block.size()));
 }
 
@@ -75,7 +75,7 @@ RunOutcome RunPfi(const model::Model& m, const MpsRunOptions& options, const Run
         }
     }
 
-    DosTextFile results;
+    lp::DosTextFile results;
     if (!options.results.empty()) {
         results.open(options.results.c_str());
         if (!results) {
@@ -131,7 +131,8 @@ RunOutcome RunPfi(const model::Model& m, const MpsRunOptions& options, const Run
             break;
         case pfi::LpStatus::Failed:
             out.status = RunStatus::kFailed;
-            out.detail = "phase 1 ended unbounded, or a cycle the guard had to stop: numerical trouble";
+            out.detail =
+                "phase 1 ended unbounded, or a cycle the guard had to stop: numerical trouble";
             break;
     }
     if (results.is_open()) {
