@@ -43,6 +43,15 @@ struct FactorMend {
     int new_column;  // the logical put in its place (n + row)
 };
 
+// Sizes of the factor, for logs and benchmarks.
+struct FactorStats {
+    int kernel_size = 0;      // columns left to Markowitz after the triangular pass
+    long long l_entries = 0;  // multipliers of the L etas
+    long long u_entries = 0;  // off-diagonal entries of U now
+    long long r_entries = 0;  // entries of the row etas of the updates
+    int num_updates = 0;
+};
+
 class Factor {
   public:
     // Default relative pivot threshold u of the build.
@@ -89,12 +98,39 @@ class Factor {
     void setPivotThreshold(double u);
     double pivotThreshold() const { return pivot_threshold_; }
 
+    FactorStats stats() const;
     int numRow() const { return m_; }
     int numCol() const { return n_; }
 
   private:
-    void loadColumn(int column, std::vector<double>& dense) const;
-    void solveDense(std::vector<double>& x, bool transpose) const;
+    // The Markowitz elimination of what the triangular pass left (factor_markowitz.cpp).
+    void eliminateKernel(const std::vector<int>& kernel_rows, const std::vector<int>& kernel_cols,
+                         std::vector<int>& deficient);
+    void startBuild();
+    void addPivot(int row, int position, double diagonal);
+    void assembleFactor(const std::vector<int>& deficient);
+
+    // The stages of FTRAN and BTRAN on a vector in row space. With `hyper` the stage is
+    // hypersparse and keeps the vector's index valid; without, it runs the ordinary loop
+    // and leaves the index stale.
+    void solveL(HVector& v, bool hyper);
+    void solveR(HVector& v, bool hyper);
+    void solveU(HVector& v, bool hyper);
+    void solveUTranspose(HVector& v, bool hyper);
+    void solveRTranspose(HVector& v, bool hyper);
+    void solveLTranspose(HVector& v, bool hyper);
+    void rowsToPositions(HVector& v, bool hyper);
+    void positionsToRows(HVector& v, bool hyper);
+    void ftranRows(HVector& rhs, double expected_density, bool keep_spike);
+    // The reach of v's listed entries in the graph whose node r has the successors
+    // index[start[r] .. start[r] + count[r]), in topological order in reach_[0 .. size).
+    int findReach(const HVector& v, const int* start, const int* count, const int* index);
+    bool sparseEnough(const HVector& v) const;
+
+    // U's row-wise lists grow at the end of the flat arrays when they run out of room.
+    void appendToURow(int row, int column_row, double value);
+    void removeFromURow(int row, int column_row);
+    void removeFromUColumn(int column_row, int row);
 
     int m_ = 0;
     int n_ = 0;
@@ -108,16 +144,53 @@ class Factor {
     bool unstable_ = false;
     std::vector<FactorMend> mends_;
 
-    // Dense LU with row partial pivoting: P B0 = L U, packed in lu_ (column-major), and the
-    // product-form etas of the updates since.
-    std::vector<double> lu_;
-    std::vector<int> row_perm_;
-    std::vector<int> eta_position_;
-    std::vector<int> eta_start_;
-    std::vector<int> eta_index_;
-    std::vector<double> eta_value_;
-    std::vector<double> work_;
-    std::vector<double> spike_;
+    // The basis of the last build, column-wise with rows (B) and row-wise with positions.
+    std::vector<int> b_start_, b_index_;
+    std::vector<double> b_value_;
+    std::vector<int> br_start_, br_index_;
+    std::vector<double> br_value_;
+    // Build state: which rows and positions are still active, and the U entries found so far
+    // as (pivot row, position, value).
+    std::vector<char> row_done_, position_done_;
+    std::vector<int> ut_row_, ut_position_;
+    std::vector<double> ut_value_;
+
+    // Pivot pairing: position k is pivoted in row row_of_position_[k], for good.
+    std::vector<int> row_of_position_, position_of_row_;
+    std::vector<int> pivot_rows_;  // the build's pivot order
+
+    // L: column etas by pivot row (in build order, the rows having one in l_rows_), and
+    // the same entries row-wise for BTRAN: row i holds (pivot row p, l_ip).
+    std::vector<int> l_rows_;
+    std::vector<int> lc_start_, lc_count_, lc_index_;
+    std::vector<double> lc_value_;
+    std::vector<int> lr_start_, lr_count_, lr_index_;
+    std::vector<double> lr_value_;
+
+    // U in row space: diagonal by row; column-wise by row of the column (off-diagonal row
+    // indices), and row-wise (column rows), both with room to grow by updates.
+    std::vector<double> u_diag_;
+    std::vector<int> uc_start_, uc_count_, uc_index_;
+    std::vector<double> uc_value_;
+    std::vector<int> ur_start_, ur_count_, ur_space_, ur_index_;
+    std::vector<double> ur_value_;
+    std::vector<int> u_order_;  // rows in pivot order; -1 where a row moved to the end
+    std::vector<int> u_order_position_;
+    long long u_live_ = 0;      // off-diagonal entries of U now
+    long long build_fill_ = 0;  // entries of L and U after the build
+    int kernel_size_ = 0;
+
+    // Forrest-Tomlin row etas: row re_row_[e] -= sum re_value * v[re_index] over e's entries.
+    std::vector<int> re_row_, re_start_, re_index_;
+    std::vector<double> re_value_;
+
+    // Workspace: the depth-first search, a row mark, the saved spike, the permutation.
+    std::vector<int> reach_, stack_, stack_edge_;
+    std::vector<char> mark_;
+    HVector spike_;
+    bool spike_valid_ = false;
+    HVector permute_work_;
+    HVector update_work_;
 };
 
 }  // namespace model

@@ -87,6 +87,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FactorSolve,
                                            Shape{300, 0.2, 120, 6, 0, 6}  // a denser bump
                                            ));
 
+// A permuted triangular basis is pivoted by the triangular pass alone, without fill; a
+// bump goes to Markowitz.
+TEST(FactorBuild, TriangularPartsCostNoFill) {
+    for (const Shape& shape : {Shape{200, 0.3, 0, 4, 0, 41}, Shape{200, 0.3, 50, 4, 0, 42}}) {
+        Problem p = factor_test::RandomProblem(shape);
+        model::Factor factor;
+        p.setupFactor(factor);
+        ASSERT_EQ(factor.build(p.basic_index), 0);
+        const std::vector<double> dense = factor_test::DenseBasis(p);
+        long long off_diagonal = -p.m;
+        for (double v : dense) off_diagonal += v != 0.0;
+        const model::FactorStats stats = factor.stats();
+        if (shape.bump == 0) {
+            EXPECT_EQ(stats.kernel_size, 0);
+            EXPECT_EQ(stats.l_entries + stats.u_entries, off_diagonal);
+        } else {
+            EXPECT_GE(stats.kernel_size, shape.bump / 2);
+            EXPECT_LE(stats.kernel_size, shape.bump);
+        }
+    }
+}
+
 TEST(HVector, ClearTidyAndRebuildKeepTheListExact) {
     model::HVector v;
     v.setup(10);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -59,6 +60,11 @@ struct Shape {
     unsigned seed;
 };
 
+inline void PrintTo(const Shape& s, std::ostream* out) {
+    *out << "m " << s.m << " logicals " << s.logical_share << " bump " << s.bump << " per column "
+         << s.per_column << " seed " << s.seed;
+}
+
 inline Problem RandomProblem(const Shape& s) {
     std::mt19937 rng(s.seed);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -87,8 +93,8 @@ inline Problem RandomProblem(const Shape& s) {
         used[t] = 1;
         for (int e = 0; e < s.per_column; ++e) {
             int r;
-            if (in_bump) {  // anywhere above t, or in the bump
-                std::uniform_int_distribution<int> pick(0, bump_last - 1);
+            if (in_bump) {  // anywhere in the bump
+                std::uniform_int_distribution<int> pick(bump_first, bump_last - 1);
                 r = pick(rng);
             } else if (t > 0) {
                 std::uniform_int_distribution<int> pick(0, t - 1);
@@ -180,7 +186,8 @@ inline model::HVector RandomVector(int m, int nonzeros, std::mt19937& rng) {
     v.setup(m);
     std::uniform_real_distribution<double> value(-2.0, 2.0);
     std::uniform_int_distribution<int> any(0, m - 1);
-    for (int k = 0; k < std::min(nonzeros, m) * 2 && v.count < nonzeros; ++k) {
+    const int target = std::min(nonzeros, m);
+    for (int k = 0; k < target * 2 && v.count < target; ++k) {
         const int i = nonzeros >= m ? v.count : any(rng);
         if (v.array[i] != 0.0) continue;
         v.array[i] = value(rng);

@@ -78,6 +78,10 @@ const SingularCase kCases[] = {
      }},
 };
 
+void PrintTo(const SingularCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FactorSingular : public ::testing::TestWithParam<SingularCase> {};
 
 TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {

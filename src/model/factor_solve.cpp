@@ -1,0 +1,299 @@
+// FTRAN and BTRAN, each as stages on a vector in row space (L, the row etas, U and their
+// transposes), each stage either hypersparse or the ordinary loop over the pivots.
+#include <algorithm>
+#include <cmath>
+
+#include "model/factor.h"
+
+namespace model {
+
+namespace {
+// Hypersparse solves are tried when the result is expected below this density, and kept
+// while the vector stays below it.
+constexpr double kHyperDensity = 0.10;
+}  // namespace
+
+bool Factor::sparseEnough(const HVector& v) const {
+    return v.count < kHyperDensity * m_;
+}
+
+int Factor::findReach(const HVector& v, const int* start, const int* count, const int* index) {
+    // Depth-first search from each listed entry; nodes are written in post-order from the
+    // back of reach_, so reach_[top .. m) ends up in topological order.
+    int top = m_;
+    for (int root_at = 0; root_at < v.count; ++root_at) {
+        const int root = v.index[root_at];
+        if (mark_[root]) continue;
+        mark_[root] = 1;
+        int depth = 0;
+        stack_[0] = root;
+        stack_edge_[0] = start[root];
+        while (depth >= 0) {
+            const int node = stack_[depth];
+            const int end = start[node] + count[node];
+            int& edge = stack_edge_[depth];
+            while (edge < end && mark_[index[edge]]) ++edge;
+            if (edge < end) {
+                const int child = index[edge++];
+                mark_[child] = 1;
+                ++depth;
+                stack_[depth] = child;
+                stack_edge_[depth] = start[child];
+            } else {
+                reach_[--top] = node;
+                --depth;
+            }
+        }
+    }
+    const int size = m_ - top;
+    std::copy(reach_.begin() + top, reach_.end(), reach_.begin());
+    for (int k = 0; k < size; ++k) mark_[reach_[k]] = 0;
+    return size;
+}
+
+// Keeps the entries of the reach that are nonzero as the vector's index.
+static void keepReach(HVector& v, const std::vector<int>& reach, int size) {
+    v.count = 0;
+    for (int k = 0; k < size; ++k) {
+        const int i = reach[k];
+        if (std::fabs(v.array[i]) >= kTinyValue) {
+            v.index[v.count++] = i;
+        } else {
+            v.array[i] = 0.0;
+        }
+    }
+}
+
+void Factor::solveL(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        const int size = findReach(v, lc_start_.data(), lc_count_.data(), lc_index_.data());
+        for (int k = 0; k < size; ++k) {
+            const int p = reach_[k];
+            const double xp = x[p];
+            if (std::fabs(xp) < kTinyValue) continue;
+            for (int e = lc_start_[p]; e < lc_start_[p] + lc_count_[p]; ++e) {
+                x[lc_index_[e]] -= lc_value_[e] * xp;
+            }
+        }
+        keepReach(v, reach_, size);
+        return;
+    }
+    for (int p : l_rows_) {
+        const double xp = x[p];
+        if (std::fabs(xp) < kTinyValue) continue;
+        for (int e = lc_start_[p]; e < lc_start_[p] + lc_count_[p]; ++e) {
+            x[lc_index_[e]] -= lc_value_[e] * xp;
+        }
+    }
+}
+
+void Factor::solveR(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 1;
+    }
+    const int num_eta = static_cast<int>(re_row_.size());
+    for (int e = 0; e < num_eta; ++e) {
+        const int r = re_row_[e];
+        double sum = x[r];
+        for (int k = re_start_[e]; k < re_start_[e + 1]; ++k) sum -= re_value_[k] * x[re_index_[k]];
+        x[r] = sum;
+        if (hyper && sum != 0.0 && !mark_[r]) {
+            mark_[r] = 1;
+            v.index[v.count++] = r;
+        }
+    }
+    if (!hyper) return;
+    for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 0;
+    v.tidy();
+}
+
+void Factor::solveU(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        const int size = findReach(v, uc_start_.data(), uc_count_.data(), uc_index_.data());
+        for (int k = 0; k < size; ++k) {
+            const int r = reach_[k];
+            if (std::fabs(x[r]) < kTinyValue) continue;
+            const double xr = x[r] /= u_diag_[r];
+            for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
+                x[uc_index_[e]] -= uc_value_[e] * xr;
+            }
+        }
+        keepReach(v, reach_, size);
+        return;
+    }
+    for (int t = static_cast<int>(u_order_.size()) - 1; t >= 0; --t) {
+        const int r = u_order_[t];
+        if (r < 0) continue;
+        if (std::fabs(x[r]) < kTinyValue) {
+            x[r] = 0.0;
+            continue;
+        }
+        const double xr = x[r] /= u_diag_[r];
+        for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
+            x[uc_index_[e]] -= uc_value_[e] * xr;
+        }
+    }
+}
+
+void Factor::solveUTranspose(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        const int size = findReach(v, ur_start_.data(), ur_count_.data(), ur_index_.data());
+        for (int k = 0; k < size; ++k) {
+            const int r = reach_[k];
+            if (std::fabs(x[r]) < kTinyValue) continue;
+            const double xr = x[r] /= u_diag_[r];
+            for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
+                x[ur_index_[e]] -= ur_value_[e] * xr;
+            }
+        }
+        keepReach(v, reach_, size);
+        return;
+    }
+    for (int r : u_order_) {
+        if (r < 0) continue;
+        if (std::fabs(x[r]) < kTinyValue) {
+            x[r] = 0.0;
+            continue;
+        }
+        const double xr = x[r] /= u_diag_[r];
+        for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
+            x[ur_index_[e]] -= ur_value_[e] * xr;
+        }
+    }
+}
+
+void Factor::solveRTranspose(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 1;
+    }
+    for (int e = static_cast<int>(re_row_.size()) - 1; e >= 0; --e) {
+        const double xr = x[re_row_[e]];
+        if (xr == 0.0) continue;
+        for (int k = re_start_[e]; k < re_start_[e + 1]; ++k) {
+            const int i = re_index_[k];
+            x[i] -= re_value_[k] * xr;
+            if (hyper && !mark_[i]) {
+                mark_[i] = 1;
+                v.index[v.count++] = i;
+            }
+        }
+    }
+    if (!hyper) return;
+    for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 0;
+    v.tidy();
+}
+
+void Factor::solveLTranspose(HVector& v, bool hyper) {
+    double* x = v.array.data();
+    if (hyper) {
+        const int size = findReach(v, lr_start_.data(), lr_count_.data(), lr_index_.data());
+        for (int k = 0; k < size; ++k) {
+            const int i = reach_[k];
+            const double xi = x[i];
+            if (std::fabs(xi) < kTinyValue) continue;
+            for (int e = lr_start_[i]; e < lr_start_[i] + lr_count_[i]; ++e) {
+                x[lr_index_[e]] -= lr_value_[e] * xi;
+            }
+        }
+        keepReach(v, reach_, size);
+        return;
+    }
+    for (int t = m_ - 1; t >= 0; --t) {
+        const int i = pivot_rows_[t];
+        const double xi = x[i];
+        if (std::fabs(xi) < kTinyValue) continue;
+        for (int e = lr_start_[i]; e < lr_start_[i] + lr_count_[i]; ++e) {
+            x[lr_index_[e]] -= lr_value_[e] * xi;
+        }
+    }
+}
+
+// Row r's value goes to position k(r), through the work vector.
+void Factor::rowsToPositions(HVector& v, bool hyper) {
+    HVector& w = permute_work_;
+    if (hyper) {
+        for (int k = 0; k < v.count; ++k) {
+            const int r = v.index[k];
+            const int position = position_of_row_[r];
+            w.array[position] = v.array[r];
+            v.array[r] = 0.0;
+            v.index[k] = position;
+        }
+        for (int k = 0; k < v.count; ++k) {
+            const int position = v.index[k];
+            v.array[position] = w.array[position];
+            w.array[position] = 0.0;
+        }
+        return;
+    }
+    for (int r = 0; r < m_; ++r) w.array[position_of_row_[r]] = v.array[r];
+    std::swap(v.array, w.array);
+    std::fill(w.array.begin(), w.array.end(), 0.0);
+    v.rebuildIndex();
+}
+
+void Factor::positionsToRows(HVector& v, bool hyper) {
+    HVector& w = permute_work_;
+    if (hyper) {
+        for (int k = 0; k < v.count; ++k) {
+            const int position = v.index[k];
+            const int r = row_of_position_[position];
+            w.array[r] = v.array[position];
+            v.array[position] = 0.0;
+            v.index[k] = r;
+        }
+        for (int k = 0; k < v.count; ++k) {
+            const int r = v.index[k];
+            v.array[r] = w.array[r];
+            w.array[r] = 0.0;
+        }
+        return;
+    }
+    for (int k = 0; k < m_; ++k) w.array[row_of_position_[k]] = v.array[k];
+    std::swap(v.array, w.array);
+    std::fill(w.array.begin(), w.array.end(), 0.0);
+}
+
+// Each stage is hypersparse when the caller expects a sparse result and the vector is
+// still sparse with a valid index; after an ordinary stage the index is stale.
+void Factor::ftranRows(HVector& rhs, double expected_density, bool keep_spike) {
+    const bool try_hyper = expected_density < kHyperDensity;
+    bool valid = try_hyper && sparseEnough(rhs);
+    solveL(rhs, valid);
+    solveR(rhs, valid);
+    if (keep_spike) {
+        if (!valid) rhs.rebuildIndex();
+        valid = true;
+        spike_.copyFrom(rhs);
+        spike_valid_ = true;
+    }
+    valid = try_hyper && valid && sparseEnough(rhs);
+    solveU(rhs, valid);
+    rowsToPositions(rhs, valid);
+}
+
+void Factor::ftran(HVector& rhs, double expected_density) {
+    ftranRows(rhs, expected_density, false);
+}
+
+void Factor::ftranForUpdate(HVector& column, double expected_density) {
+    ftranRows(column, expected_density, true);
+}
+
+void Factor::btran(HVector& rhs, double expected_density) {
+    const bool try_hyper = expected_density < kHyperDensity;
+    bool valid = try_hyper && sparseEnough(rhs);
+    positionsToRows(rhs, valid);
+    solveUTranspose(rhs, valid);
+    solveRTranspose(rhs, valid);
+    valid = try_hyper && valid && sparseEnough(rhs);
+    solveLTranspose(rhs, valid);
+    if (!valid) rhs.rebuildIndex();
+}
+
+}  // namespace model
