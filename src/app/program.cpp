@@ -19,7 +19,7 @@ const char* const kTitleLine =
 int RunTabulon(int argc, char** argv) {
     StartMonitor();
     SetBackGround(16);
-    cursor(250);
+    cursor(host::cursor_shape::kHide);
     static const std::uint8_t HelpColor[3] = {0x30, 0x3E, 0};
     const std::string help_file = FindHelpFile();
     SetHelp(help_file.c_str(), "Главное меню"_cp866, HelpColor);
@@ -39,7 +39,7 @@ int RunTabulon(int argc, char** argv) {
         else
             MainMenu();
     }
-    cursor(static_cast<std::uint16_t>(-5));
+    cursor(host::cursor_shape::kRestore);
     FinishMonitor();
     return 0;
 }

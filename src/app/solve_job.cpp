@@ -107,8 +107,8 @@ std::uint8_t View(char* file) {
     console::textmode(T.currmode);
     SetBackGround(16);
     RestoreScreen();
-    cursor(static_cast<std::uint16_t>(-5));
-    cursor(250);
+    cursor(host::cursor_shape::kRestore);
+    cursor(host::cursor_shape::kHide);
     if (status < 0) {
         StartMonitor();
         Warning(nullptr,

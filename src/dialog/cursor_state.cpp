@@ -7,9 +7,10 @@ namespace {
 
 constexpr std::uint8_t kHiddenFlag = 1;
 constexpr std::uint8_t kVisibleFlag = 2;
-constexpr std::uint16_t kHide = 250;
-constexpr std::uint16_t kRestore = 0xFFFB;
-constexpr std::uint16_t kReport = 0xFFFC;
+using host::cursor_shape::kHide;
+using host::cursor_shape::kOff;
+using host::cursor_shape::kReport;
+using host::cursor_shape::kRestore;
 
 std::uint8_t state = kVisibleFlag;
 std::uint16_t saved_shape = 0;
@@ -21,7 +22,7 @@ int cursor(std::uint16_t shape) {
     if (shape == kHide) {
         if (state & kVisibleFlag) {
             saved_shape = host::bios_cursor_shape();
-            host::bios_set_cursor_shape(static_cast<std::uint16_t>(0x2000 | (saved_shape & 0xFF)));
+            host::bios_set_cursor_shape(static_cast<std::uint16_t>(kOff | (saved_shape & 0xFF)));
             state = kHiddenFlag;
         }
     } else if (shape == kRestore) {

@@ -9,6 +9,7 @@
 #include "dialog/window.h"
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/scan_codes.h"
 
 namespace dialog {
 
@@ -65,9 +66,9 @@ bool choose() {
     for (;;) {
         int key = console::getch();
         switch (key) {
-            case 13:
+            case host::keys::kEnterChar:
                 return retry;
-            case 27:
+            case host::keys::kEscChar:
             case 'a':
             case 'A':
                 return false;
@@ -76,16 +77,16 @@ bool choose() {
                 return true;
             case 0:
                 switch (console::getch()) {
-                    case 71:
+                    case host::keys::kHome:
                         retry = false;
-                        break;  // Home
-                    case 79:
+                        break;
+                    case host::keys::kEnd:
                         retry = true;
-                        break;  // End
-                    case 72:
-                    case 75:
-                    case 77:
-                    case 80:
+                        break;
+                    case host::keys::kUp:
+                    case host::keys::kLeft:
+                    case host::keys::kRight:
+                    case host::keys::kDown:
                         retry = !retry;
                         break;
                     default:
@@ -115,11 +116,13 @@ int error_handler(int errval, int ax, int, int) {
     const int col = 41 - static_cast<int>(line.size()) / 2;
     PutString(line.c_str(), col, 9, 30, kBoxAttr);
 
-    const int visible = cursor(250);
-    PutString("Abort", kAbortCol, kRow, 5, kChosenAttr);
-    PutString("Retry", kRetryCol, kRow, 5, kBoxAttr);
-    const bool retry = choose();
-    if (visible) cursor(0xFFFB);
+    bool retry;
+    {
+        CursorHidden hidden;
+        PutString("Abort", kAbortCol, kRow, 5, kChosenAttr);
+        PutString("Retry", kRetryCol, kRow, 5, kBoxAttr);
+        retry = choose();
+    }
 
     disk_error = retry ? 0 : 1;
     console::puttext(kLeft, kTop, kRight, kBottom, under);

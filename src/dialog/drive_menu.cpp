@@ -8,14 +8,11 @@
 namespace dialog {
 
 int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) {
-    const int visible = cursor(250);
+    CursorHidden hidden;
     const int current = host::dos::getdisk();
     const int n = host::dos::setdisk(current);
     MenuRec* menu = CreateMenu(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(4 * n));
-    if (!menu) {
-        if (visible) cursor(0xFFFB);
-        return current;
-    }
+    if (!menu) return current;
     menu->current = static_cast<std::int32_t>(current);
     MenuColor(menu, attr, 0);
     if (horizontal == 1) {
@@ -40,7 +37,6 @@ int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) 
     const int chosen = MenuExec(menu) == kMenuExecEnter ? menu->current : current;
     CloseWindow(win);
     CloseMenu(menu);
-    if (visible) cursor(0xFFFB);
     return chosen;
 }
 

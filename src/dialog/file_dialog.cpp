@@ -16,6 +16,7 @@
 #include "host/dos_drives.h"
 #include "host/dos_path.h"
 #include "host/hard_error.h"
+#include "host/scan_codes.h"
 
 namespace dialog {
 
@@ -94,44 +95,45 @@ std::int16_t MenuExec_file(MenuRec* list, WinRec* win, FileCallback* table) {
     while (result == 1) {
         int old_cur = cur, old_first = first;
         int key = console::getch();
-        if (key == 13) {
+        if (key == host::keys::kEnterChar) {
             result = 0;
-        } else if (key == 27) {
+        } else if (key == host::keys::kEscChar) {
             result = -1;
         } else if (key == 0) {
             int scan = console::getch();
             switch (scan) {
-                case 71:  // Home
+                case host::keys::kHome:
                     first = 0;
                     cur = !disk_error && RootDir() ? 2 : 0;
                     break;
-                case 72:
+                case host::keys::kUp:
                     if (--cur < first) --first;
                     break;
-                case 80:
+                case host::keys::kDown:
                     if (++cur > first + page - 1) ++first;
                     break;
-                case 75:
+                case host::keys::kLeft:
                     cur -= rows;
                     if (cur < first) first -= rows;
                     break;
-                case 77:
+                case host::keys::kRight:
                     cur += rows;
                     if (cur > first + page - 1) first += rows;
                     break;
-                case 73:
+                case host::keys::kPgUp:
                     cur -= page, first -= page;
                     break;
-                case 81:
+                case host::keys::kPgDn:
                     cur += page, first += page;
                     break;
-                case 79:
+                case host::keys::kEnd:
                     cur = last, first = count - page;
                     break;
                 default:
-                    if (scan >= 59 && scan <= 68 && table[scan - 59] && count > 0) {
-                        auto answer =
-                            static_cast<std::int8_t>(table[scan - 59](list->items[cur].text));
+                    if (host::keys::is_f1_to_f10(scan) && table[scan - host::keys::kF1] &&
+                        count > 0) {
+                        auto answer = static_cast<std::int8_t>(
+                            table[scan - host::keys::kF1](list->items[cur].text));
                         if (answer < 0)
                             result = -1;
                         else if (answer == 5)
@@ -166,7 +168,7 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
     int state = kGoOn;
     const bool dir_mode = mask == "...";
     const std::string start = host::dos::current_directory();
-    const int visible = cursor(250);
+    CursorHidden hidden;
     drvwin->left = static_cast<std::int8_t>(win->left + 2);
     drvwin->top = static_cast<std::int8_t>(win->top + 1);
 
@@ -182,9 +184,9 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
     host::harderr(error_handler);
     if (!path.empty()) {
         while (ChangeCurrent(path.c_str()) != 0) {
-            if (Warning("Нет такой директории:"_cp866, path.c_str(), nullptr) == 27) {
+            if (Warning("Нет такой директории:"_cp866, path.c_str(), nullptr) ==
+                host::keys::kEscChar) {
                 ChangeCurrent(start.c_str());
-                if (visible) cursor(0xFFFB);
                 return -1;
             }
             host::dos::setdisk(SelDrive(drvwin, " Диск "_cp866, drvattr, 1));
@@ -260,7 +262,6 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
     }
     path = curdir;
     ChangeCurrent(start.c_str());
-    if (visible) cursor(0xFFFB);
     CloseWindow(win);
     return static_cast<std::int16_t>(state);
 }

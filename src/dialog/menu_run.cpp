@@ -9,6 +9,7 @@
 #include "dialog/message_box.h"
 #include "dialog/window.h"
 #include "host/console.h"
+#include "host/scan_codes.h"
 
 namespace dialog {
 namespace {
@@ -23,7 +24,7 @@ int MenuExec(MenuRec* menu) {
     console::text_info ti;
     console::gettextinfo(&ti);
     const std::uint8_t normal = ti.attribute;
-    const int visible = cursor(250);
+    CursorHidden hidden;
     MenuItem* it = menu->items;
     const int count = menu->count;
     const bool fixed = menu->flags & kFixedWidth;
@@ -80,9 +81,9 @@ int MenuExec(MenuRec* menu) {
         }
         int next = cur;
         int key = wmt_getch();
-        if (key == 13) {
+        if (key == host::keys::kEnterChar) {
             result = kMenuExecEnter;
-        } else if (key == 27) {
+        } else if (key == host::keys::kEscChar) {
             result = kMenuExecEsc;
         } else if (key != 0) {
             if (menu->hotkeys) {
@@ -92,32 +93,34 @@ int MenuExec(MenuRec* menu) {
         } else if (count > 0) {
             int scan = console::getch();
             switch (scan) {
-                case 71:
+                case host::keys::kHome:
                     next = 0;
                     break;
-                case 72:
+                case host::keys::kUp:
                     next = it[cur].up;
                     break;
-                case 75:
+                case host::keys::kLeft:
                     next = it[cur].left;
                     break;
-                case 77:
+                case host::keys::kRight:
                     next = it[cur].right;
                     break;
-                case 79:
+                case host::keys::kEnd:
                     next = count - 1;
                     break;
-                case 80:
+                case host::keys::kDown:
                     next = it[cur].down;
                     break;
                 default:
-                    if (scan >= 59 && scan <= 68 && (menu->flags & (1u << (scan - 59))))
-                        result = 58 - scan;
+                    if (host::keys::is_f1_to_f10(scan) &&
+                        (menu->flags & (1u << (scan - host::keys::kF1))))
+                        result = host::keys::kF1 - 1 - scan;
                     break;
             }
         } else {
             int scan = console::getch();
-            if (scan >= 59 && scan <= 68 && (menu->flags & (1u << (scan - 59)))) result = 58 - scan;
+            if (host::keys::is_f1_to_f10(scan) && (menu->flags & (1u << (scan - host::keys::kF1))))
+                result = host::keys::kF1 - 1 - scan;
         }
         if (next != cur && next < count) {
             chattrline(it[cur].x, it[cur].y, width_of(cur), normal);
@@ -126,7 +129,6 @@ int MenuExec(MenuRec* menu) {
             show_comment();
         }
     }
-    if (visible) cursor(0xFFFB);
     menu->current = static_cast<std::int32_t>(cur);
     return result;
 }

@@ -15,7 +15,7 @@ namespace dialog {
 
 std::int16_t Warning(const char* line, ...) {
     const char* prompt = " Нажмите клавишу."_cp866;
-    const int visible = cursor(250);
+    CursorHidden hidden;
     console::text_info ti;
     console::gettextinfo(&ti);
     std::vector<const char*> lines{line};
@@ -43,7 +43,6 @@ std::int16_t Warning(const char* line, ...) {
     int key = wmt_getch();
     if (key == 0) console::getch();
     DropWindow(box);
-    if (visible) cursor(0xFFFB);
     return static_cast<std::int16_t>(key);
 }
 

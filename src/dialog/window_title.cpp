@@ -83,14 +83,13 @@ void clear_one(WinRec* w, int place) {
 
 void ClearTitle(WinRec* w, int place) {
     const int x = console::wherex(), y = console::wherey();
-    const int visible = cursor(250);
+    CursorHidden hidden;
     if (place == 10) {
         for (int p : {3, 9, 1, 7, 2, 8}) clear_one(w, p);
     } else {
         clear_one(w, place);
     }
     console::gotoxy(x, y);
-    if (visible) cursor(0xFFFB);
 }
 
 }  // namespace dialog

@@ -1,8 +1,11 @@
 #include "host/input_decoder.h"
 
 #include "host/cp866.h"
+#include "host/scan_codes.h"
 
 namespace host {
+
+using namespace keys;
 
 namespace {
 
@@ -128,20 +131,20 @@ bool key_for_byte(std::uint8_t byte, KeyPress& out) {
     switch (byte) {
         case '\r':
         case '\n':
-            out = plain(0x1C, 0x0D);
+            out = plain(kEnter, 0x0D);
             return true;
         case '\t':
-            out = plain(0x0F, 0x09);
+            out = plain(kTab, 0x09);
             return true;
         case 0x7F:
         case 0x08:
-            out = plain(0x0E, 0x08);
+            out = plain(kBackspace, 0x08);
             return true;
         case 0x00:
             out = {0x03, 0, kModCtrl, false};
             return true;  // Ctrl+2 (Ctrl+@)
         case 0x1C:
-            out = {0x2B, 0x1C, kModCtrl, false};
+            out = {kBackslash, 0x1C, kModCtrl, false};
             return true;  // Ctrl+backslash
         case 0x1D:
             out = {0x1B, 0x1D, kModCtrl, false};
@@ -169,17 +172,17 @@ bool key_for_byte(std::uint8_t byte, KeyPress& out) {
 bool key_for_code(int code, KeyPress& out) {
     switch (code) {
         case 9:
-            out = plain(0x0F, 0x09);
+            out = plain(kTab, 0x09);
             return true;
         case 13:
-            out = plain(0x1C, 0x0D);
+            out = plain(kEnter, 0x0D);
             return true;
         case 27:
-            out = plain(0x01, 0x1B);
+            out = plain(kEsc, 0x1B);
             return true;
         case 8:
         case 127:
-            out = plain(0x0E, 0x08);
+            out = plain(kBackspace, 0x08);
             return true;
         default:
             break;
@@ -191,37 +194,37 @@ bool key_for_code(int code, KeyPress& out) {
 bool key_for_final(std::uint8_t final_byte, KeyPress& out) {
     switch (final_byte) {
         case 'A':
-            out = grey(0x48);
+            out = grey(kUp);
             return true;
         case 'B':
-            out = grey(0x50);
+            out = grey(kDown);
             return true;
         case 'C':
-            out = grey(0x4D);
+            out = grey(kRight);
             return true;
         case 'D':
-            out = grey(0x4B);
+            out = grey(kLeft);
             return true;
         case 'H':
-            out = grey(0x47);
+            out = grey(kHome);
             return true;
         case 'F':
-            out = grey(0x4F);
+            out = grey(kEnd);
             return true;
         case 'E':
-            out = plain(0x4C);
+            out = plain(kCentre);
             return true;  // the keypad's middle key
         case 'P':
-            out = plain(0x3B);
+            out = plain(kF1);
             return true;
         case 'Q':
-            out = plain(0x3C);
+            out = plain(kF2);
             return true;
         case 'R':
-            out = plain(0x3D);
+            out = plain(kF3);
             return true;
         case 'S':
-            out = plain(0x3E);
+            out = plain(kF4);
             return true;
         default:
             return false;
@@ -233,39 +236,39 @@ bool key_for_tilde(int n, KeyPress& out) {
     switch (n) {
         case 1:
         case 7:
-            out = grey(0x47);
+            out = grey(kHome);
             return true;  // Home
         case 2:
-            out = grey(0x52);
+            out = grey(kIns);
             return true;  // Ins
         case 3:
-            out = grey(0x53);
+            out = grey(kDel);
             return true;  // Del
         case 4:
         case 8:
-            out = grey(0x4F);
+            out = grey(kEnd);
             return true;  // End
         case 5:
-            out = grey(0x49);
+            out = grey(kPgUp);
             return true;  // PgUp
         case 6:
-            out = grey(0x51);
+            out = grey(kPgDn);
             return true;  // PgDn
         case 23:
-            out = plain(0x57);
+            out = plain(kF11);
             return true;  // F11
         case 24:
-            out = plain(0x58);
+            out = plain(kF12);
             return true;  // F12
         default:
             break;
     }
     if (n >= 11 && n <= 15) {  // F1-F5
-        out = plain(static_cast<std::uint8_t>(0x3B + n - 11));
+        out = plain(static_cast<std::uint8_t>(kF1 + n - 11));
         return true;
     }
     if (n >= 17 && n <= 21) {  // F6-F10
-        out = plain(static_cast<std::uint8_t>(0x40 + n - 17));
+        out = plain(static_cast<std::uint8_t>(kF6 + n - 17));
         return true;
     }
     return false;
@@ -273,8 +276,8 @@ bool key_for_tilde(int n, KeyPress& out) {
 
 // Keypad keys in application mode (SS3 followed by a letter).
 bool key_for_keypad(std::uint8_t final_byte, KeyPress& out) {
-    static constexpr std::uint8_t kDigits[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                                 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    static constexpr std::uint8_t kDigits[10] = {kIns,    kEnd,   kDown, kPgDn, kLeft,
+                                                 kCentre, kRight, kHome, kUp,   kPgUp};
     if (final_byte >= 'p' && final_byte <= 'y') {
         int d = final_byte - 'p';
         out = plain(kDigits[d], static_cast<std::uint8_t>('0' + d));
@@ -282,25 +285,25 @@ bool key_for_keypad(std::uint8_t final_byte, KeyPress& out) {
     }
     switch (final_byte) {
         case 'M':
-            out = {0x1C, 0x0D, 0, true};
+            out = {kEnter, 0x0D, 0, true};
             return true;  // keypad Enter
         case 'j':
-            out = plain(0x37, '*');
+            out = plain(kGreyStar, '*');
             return true;
         case 'k':
-            out = plain(0x4E, '+');
+            out = plain(kGreyPlus, '+');
             return true;
         case 'm':
-            out = plain(0x4A, '-');
+            out = plain(kGreyMinus, '-');
             return true;
         case 'n':
-            out = plain(0x53, '.');
+            out = plain(kDel, '.');
             return true;
         case 'o':
-            out = {0x35, '/', 0, true};
+            out = {kSlash, '/', 0, true};
             return true;
         case 'X':
-            out = plain(0x0D, '=');
+            out = plain(kEquals, '=');
             return true;
         default:
             return false;
@@ -328,7 +331,7 @@ void InputDecoder::feed(std::uint8_t byte, const Emit& emit) {
                 state_ = State::Ss3;
             } else if (byte == 0x1B) {
                 // Esc twice: the first one was a key of its own.
-                emit(plain(0x01, 0x1B));
+                emit(plain(kEsc, 0x1B));
             } else {
                 state_ = State::Ground;
                 alt_ = true;
@@ -450,7 +453,7 @@ void InputDecoder::flush(const Emit& emit) {
     reset();
     KeyPress k;
     if (state == State::Escape) {
-        emit(plain(0x01, 0x1B));
+        emit(plain(kEsc, 0x1B));
     } else if (state == State::Csi && bare) {
         // Esc [ with nothing after it was Alt+[ typed by hand.
         key_for_char('[', k);

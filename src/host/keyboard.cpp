@@ -2,6 +2,7 @@
 
 #include "host/interrupts.h"
 #include "host/machine_state.h"
+#include "host/scan_codes.h"
 
 namespace host {
 
@@ -11,8 +12,8 @@ namespace {
 // The scan code the BIOS stores for a function key held with Shift, Ctrl or Alt.
 std::uint8_t bios_scan(const KeyPress& key) {
     std::uint8_t s = key.scan;
-    bool f1_f10 = s >= 0x3B && s <= 0x44;
-    bool f11_f12 = s == 0x57 || s == 0x58;
+    bool f1_f10 = keys::is_f1_to_f10(s);
+    bool f11_f12 = s == keys::kF11 || s == keys::kF12;
     if (key.mods & kModAlt) {
         if (f1_f10) return s + 0x2D;
         if (f11_f12) return s + 0x34;
@@ -29,7 +30,7 @@ std::uint8_t bios_scan(const KeyPress& key) {
 
 constexpr struct {
     std::uint8_t mod, make;
-} kModifierKeys[] = {{kModShift, 0x2A}, {kModCtrl, 0x1D}, {kModAlt, 0x38}};
+} kModifierKeys[] = {{kModShift, keys::kLeftShift}, {kModCtrl, keys::kCtrl}, {kModAlt, keys::kAlt}};
 }  // namespace
 
 std::vector<ScanEvent> scan_events_for(const KeyPress& key) {
@@ -38,13 +39,14 @@ std::vector<ScanEvent> scan_events_for(const KeyPress& key) {
         if (key.mods & mk.mod) out.push_back({mk.make, false, 0});
     std::uint8_t ascii = (key.mods & kModAlt) ? 0 : key.ascii;
     std::uint16_t bios_key = static_cast<std::uint16_t>((bios_scan(key) << 8) | ascii);
-    if (key.grey) out.push_back({0xE0, false, 0});
+    if (key.grey) out.push_back({keys::kPrefix, false, 0});
     out.push_back({key.scan, true, bios_key});
-    if (key.grey) out.push_back({0xE0, false, 0});
-    out.push_back({static_cast<std::uint8_t>(key.scan | 0x80), false, 0});
+    if (key.grey) out.push_back({keys::kPrefix, false, 0});
+    out.push_back({static_cast<std::uint8_t>(key.scan | keys::kBreak), false, 0});
     for (int i = 2; i >= 0; --i)
         if (key.mods & kModifierKeys[i].mod)
-            out.push_back({static_cast<std::uint8_t>(kModifierKeys[i].make | 0x80), false, 0});
+            out.push_back(
+                {static_cast<std::uint8_t>(kModifierKeys[i].make | keys::kBreak), false, 0});
     return out;
 }
 

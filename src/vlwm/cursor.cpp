@@ -9,10 +9,10 @@ namespace {
 
 constexpr std::uint8_t kHidden = 1;  // hidden by this routine
 constexpr std::uint8_t kVisible = 2;
-constexpr std::uint16_t kHide = 250;
-constexpr std::uint16_t kRestore = 0xFFFB;  // -5
-constexpr std::uint16_t kReport = 0xFFFC;   // -4
-constexpr std::uint16_t kOffBit = 0x2000;   // start scan line 20h switches the cursor off
+using host::cursor_shape::kHide;
+using host::cursor_shape::kOff;
+using host::cursor_shape::kReport;
+using host::cursor_shape::kRestore;
 
 std::uint8_t state = kVisible;
 std::uint16_t saved_shape = 0;  // start line high, end line low, read by the last hide
@@ -29,7 +29,7 @@ int cursor(std::uint16_t shape) {
         case kHide:
             if (state & kVisible) {
                 saved_shape = host::bios_cursor_shape();
-                host::bios_set_cursor_shape(kOffBit | (saved_shape & 0x00FF));
+                host::bios_set_cursor_shape(kOff | (saved_shape & 0x00FF));
                 state = kHidden;
             }
             break;

@@ -40,20 +40,6 @@ const char* key_prompt() {
                     : "Press any key...";
 }
 
-// Keeps the cursor hidden for a scope and brings it back if it was visible.
-class CursorHidden {
-  public:
-    CursorHidden() : was_visible_(cursor(250)) {}
-    ~CursorHidden() {
-        if (was_visible_) cursor(0xFFFB);
-    }
-    CursorHidden(const CursorHidden&) = delete;
-    CursorHidden& operator=(const CursorHidden&) = delete;
-
-  private:
-    int was_visible_;
-};
-
 // The closing key is read through the monitor; a box shown while it is not installed (a
 // caller outside the program's screens) would wait for ever, so it is installed for the
 // wait and removed again, the critical-error handler put back as it was.

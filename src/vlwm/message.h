@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "host/cursor_shapes.h"
+
 namespace vlwm {
 
 // Non-zero: the boxes speak Russian (the program's setting), zero: English.
@@ -20,9 +22,24 @@ std::uint8_t Warning(const char* title, const char* format, ...)
 [[noreturn]] void Exit(const char* title, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// 250: hide (remembering the shape); -5 (FFFBh): restore the remembered shape; -4 (FFFCh):
-// only report; other values: set that shape. Returns 1 when the cursor was visible on entry.
+// kHide: hide (remembering the shape); kRestore: the remembered shape back; kReport: only
+// report; other values: set that shape (host/cursor_shapes.h). Returns 1 when the cursor was
+// visible on entry.
 int cursor(std::uint16_t shape);
+
+// Keeps the cursor hidden for a scope and brings it back only if it was visible.
+class CursorHidden {
+  public:
+    CursorHidden() : was_visible_(cursor(host::cursor_shape::kHide)) {}
+    ~CursorHidden() {
+        if (was_visible_) cursor(host::cursor_shape::kRestore);
+    }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+
+  private:
+    int was_visible_;
+};
 
 // Pushes a copy of the whole screen and the console state; 0 done, 1 out of memory.
 std::int16_t StoreScreen();

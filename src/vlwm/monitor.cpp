@@ -55,7 +55,7 @@ void TickHandler() {
 void KeyboardHandler() {
     host::disable();
     Kbd.scan = host::inportb(0x60);
-    Kbd.pending |= Kbd.scan == 0xE0 ? 2 : 1;
+    Kbd.pending |= Kbd.scan == kPrefix ? 2 : 1;
     host::enable();
     if (saved_keyboard) saved_keyboard();
 }
@@ -207,33 +207,33 @@ std::int16_t KBD::Test(std::int16_t all) {
     host::disable();
     const bool prefixed = (pending & 2) != 0;
     switch (scan) {
-        case 0x1D:
+        case kCtrl:
             shift |= 2;
             break;
-        case 0x9D:
+        case kCtrl | kBreak:
             shift &= ~2;
             break;
-        case 0x2A:
-        case 0x36:
+        case kLeftShift:
+        case kRightShift:
             if (!prefixed) shift |= 1;
             break;
-        case 0xAA:
-        case 0xB6:
+        case kLeftShift | kBreak:
+        case kRightShift | kBreak:
             if (!prefixed) shift &= ~1;
             break;
-        case 0x38:
+        case kAlt:
             shift |= 4;
             break;
-        case 0xB8:
+        case kAltReleased:
             shift &= ~4;
             break;
-        case 0xBA:
+        case kCapsLock | kBreak:
             shift ^= 8;
             break;
-        case 0xC5:
+        case kNumLock | kBreak:
             shift ^= 16;
             break;
-        case 0xC6:
+        case kScrollLock | kBreak:
             shift ^= 32;
             break;
         default:
@@ -241,7 +241,7 @@ std::int16_t KBD::Test(std::int16_t all) {
     }
     host::enable();
     pending = 0;
-    return (all != 0 || scan == 0xB8 || !(scan & 0x80)) ? 1 : 0;
+    return (all != 0 || scan == kAltReleased || !(scan & kBreak)) ? 1 : 0;
 }
 
 std::int16_t KBD::Wait(std::int16_t all) {

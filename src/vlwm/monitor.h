@@ -8,39 +8,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "host/scan_codes.h"
+
 namespace vlwm {
 
-// Key codes returned by KBD::Wait (scan code set 1 make codes).
-enum : std::uint8_t {
-    kEsc = 0x01,
-    kTab = 0x0F,
-    kEnter = 0x1C,
-    kF1 = 0x3B,
-    kF2 = 0x3C,
-    kF3 = 0x3D,
-    kF4 = 0x3E,
-    kF5 = 0x3F,
-    kF6 = 0x40,
-    kF7 = 0x41,
-    kF8 = 0x42,
-    kF9 = 0x43,
-    kF10 = 0x44,
-    kHome = 0x47,
-    kUp = 0x48,
-    kPgUp = 0x49,
-    kGreyMinus = 0x4A,
-    kLeft = 0x4B,
-    kRight = 0x4D,
-    kGreyPlus = 0x4E,
-    kEnd = 0x4F,
-    kDown = 0x50,
-    kPgDn = 0x51,
-    kIns = 0x52,
-    kDel = 0x53,
-    kF11 = 0x57,
-    kF12 = 0x58,
-    kAltReleased = 0xB8,
-};
+// KBD::Wait returns the scan codes of the host's key table, named there.
+using namespace host::keys;
 
 class KBD {
   public:

@@ -129,13 +129,12 @@ void show(const char* file, const char* label, int width, int height) {
 }  // namespace
 
 void TextShow(const char* file, const char* label) {
-    const int was_visible = cursor(250);
+    CursorHidden hidden;
     console::clrscr();
     console::gettextinfo(&T);
     const int width = T.winright - T.winleft + 1;
     const int height = T.winbottom - T.wintop + 1;
     show(file ? file : "", label, width, height);
-    if (was_visible) cursor(static_cast<std::uint16_t>(-5));
 }
 
 }  // namespace vlwm

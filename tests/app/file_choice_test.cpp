@@ -59,7 +59,7 @@ TEST_F(SelFileTest, AFileInTheStartingDirectoryComesBackAsItsBareName) {
         EXPECT_EQ(text(33, 10, 1), "│");
         EXPECT_EQ(text(46, 21, 1), "╧");
     });
-    press(keys::Down).press(keys::Down).enter();
+    press(keys::kDown).press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "a.dat");
     EXPECT_EQ(mask, "a.dat");
@@ -73,14 +73,14 @@ TEST_F(SelFileTest, AFileInTheStartingDirectoryComesBackAsItsBareName) {
 TEST_F(SelFileTest, AFileElsewhereComesBackWithItsDirectory) {
     tree.add("a.dat");
     tree.add("SUB/b.dat", "inner");
-    press(keys::Down).enter();  // into SUB
+    press(keys::kDown).enter();  // into SUB
     hb.then([&] {
         EXPECT_EQ(title(), "D:\\SUB\\*.*");
         EXPECT_EQ(slot(1), "\\           ");
         EXPECT_EQ(slot(2), "..          ");
         EXPECT_EQ(slot_attr(2), 0x34);  // the parent entry is current
     });
-    press(keys::Down).enter();
+    press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "D:\\SUB\\b.dat");
     EXPECT_EQ(host::dos::current_directory(), "D:\\");
@@ -92,19 +92,19 @@ TEST_F(SelFileTest, AFileElsewhereComesBackWithItsDirectory) {
 TEST_F(SelFileTest, StartsInTheGivenDirectory) {
     tree.add("SUB/b.dat");
     path = "D:\\SUB";
-    press(keys::Down).enter();
+    press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "D:\\SUB\\b.dat");
     path = "d:\\sub\\";  // any case, with a trailing backslash
-    press(keys::Down).enter();
+    press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "D:\\SUB\\b.dat");
 }
 
 TEST_F(SelFileTest, ComingBackFromASubdirectoryHighlightsIt) {
     for (const char* f : {"ALPHA/", "SUB/", "ZED/", "a.dat"}) tree.add(f);
-    press(keys::Down).press(keys::Down).enter();  // into SUB
-    enter();                                      // ".." is current
+    press(keys::kDown).press(keys::kDown).enter();  // into SUB
+    enter();                                        // ".." is current
     hb.then([&] {
         EXPECT_EQ(title(), "D:\\*.*");
         EXPECT_EQ(slot(2), "SUB         ");
@@ -117,16 +117,16 @@ TEST_F(SelFileTest, ComingBackFromASubdirectoryHighlightsIt) {
 
 TEST_F(SelFileTest, HomeGoesToTheParentInASubdirectoryAndToTheDriveInARoot) {
     for (const char* f : {"SUB/x.dat", "SUB/y.dat", "a.dat", "b.dat"}) tree.add(f);
-    press(keys::Down).press(keys::Down).press(keys::Home).hb.then([&] {
+    press(keys::kDown).press(keys::kDown).press(keys::kHome).hb.then([&] {
         EXPECT_EQ(slot_attr(0), 0x34);
         EXPECT_EQ(slot_attr(2), 0x1F);
     });
-    press(keys::Down).enter();  // into SUB
-    press(keys::Down).press(keys::Down).press(keys::Home).hb.then([&] {
+    press(keys::kDown).enter();  // into SUB
+    press(keys::kDown).press(keys::kDown).press(keys::kHome).hb.then([&] {
         EXPECT_EQ(slot_attr(2), 0x34);  // ".."
         EXPECT_EQ(slot_attr(4), 0x1F);
     });
-    press(keys::Up).enter();  // the backslash entry: the root
+    press(keys::kUp).enter();  // the backslash entry: the root
     hb.then([&] { EXPECT_EQ(title(), "D:\\*.*"); });
     esc();
     EXPECT_EQ(run(), 0);
@@ -136,7 +136,7 @@ TEST_F(SelFileTest, EscRestoresTheStartingDirectoryAndTheCursor) {
     tree.add("SUB/DEEP/");
     ASSERT_EQ(ChangeCurrent("D:\\SUB"), 0);
     const std::uint16_t shape = host::bios_cursor_shape();
-    press(keys::Down).enter();  // into DEEP
+    press(keys::kDown).enter();  // into DEEP
     hb.then([&] {
         EXPECT_EQ(title(), "D:\\SUB\\DEEP\\*.*");
         EXPECT_NE(host::bios_cursor_shape() & 0x2000, 0);  // hidden while browsing
@@ -154,7 +154,7 @@ TEST_F(SelFileTest, FunctionKeysRunTheirCallbacksOnTheCurrentEntry) {
     tree.add("b.dat");
     seen.clear();
     answer = 15;
-    press(keys::Down).press(keys::Down).press(keys::F3).press(keys::F2).press(keys::F1);
+    press(keys::kDown).press(keys::kDown).press(keys::kF3).press(keys::kF2).press(keys::kF1);
     hb.then([&] {
         EXPECT_EQ(slot_attr(2), 0x34);  // browsing goes on on the same entry
         EXPECT_EQ(seen, (std::vector<std::string>{"b.dat", "b.dat"}));
@@ -170,7 +170,7 @@ TEST_F(SelFileTest, CallbackAnswersCancelRebuildOrChangeTheMask) {
     tree.add("n.txt");
     std::string mask_out = "*.*";
     LocWindow(&wtf, 40, 12, 40, 20, 5);
-    press(keys::F4).hb.then([&] {
+    press(keys::kF4).hb.then([&] {
         EXPECT_EQ(title(), "D:\\*.TXT");
         EXPECT_EQ(slot(1), "n        txt");
         EXPECT_EQ(slot(2), "            ");
@@ -184,9 +184,9 @@ TEST_F(SelFileTest, CallbackAnswersCancelRebuildOrChangeTheMask) {
     seen.clear();
     answer = 5;
     tree.add("c.dat");  // appears when the list is rebuilt
-    press(keys::F5).hb.then([&] { EXPECT_EQ(slot(2), "c        dat"); });
+    press(keys::kF5).hb.then([&] { EXPECT_EQ(slot(2), "c        dat"); });
     answer = 0xFF;  // negative: cancel
-    press(keys::F5);
+    press(keys::kF5);
     mask_out = "*.*";
     int calls = 0;
     static int* counter;
@@ -206,37 +206,37 @@ TEST_F(SelFileTest, PagesOfFiftyFourEntriesScrollByPageAndByColumn) {
     MenuLock_file(list, &wtf);
     FileCallback table[10] = {};
     auto item = [](int i) { return "f" + std::to_string(99 + i) + "     dat"; };
-    press(keys::End).hb.then([&] {
+    press(keys::kEnd).hb.then([&] {
         EXPECT_EQ(list->current, 99);
         EXPECT_EQ(slot(0), item(46));  // the page starts at 46
         EXPECT_EQ(slot(53), item(99));
         EXPECT_EQ(slot_attr(53), 0x34);
     });
-    press(keys::Home).press(keys::PgDn).hb.then([&] {
+    press(keys::kHome).press(keys::kPgDn).hb.then([&] {
         EXPECT_EQ(list->current, 54);
         EXPECT_EQ(slot(0), item(46));
         EXPECT_EQ(slot_attr(8), 0x34);
     });
-    press(keys::PgUp).hb.then([&] {
+    press(keys::kPgUp).hb.then([&] {
         EXPECT_EQ(list->current, 0);
         EXPECT_EQ(slot(0), " ** DISK ** ");
         EXPECT_EQ(slot_attr(0), 0x34);
         EXPECT_EQ(slot_attr(8), 0x1F);
     });
-    press(keys::Right).press(keys::Right).hb.then([&] {
+    press(keys::kRight).press(keys::kRight).hb.then([&] {
         EXPECT_EQ(list->current, 36);
         EXPECT_EQ(slot(0), " ** DISK ** ");
     });
-    press(keys::Right).hb.then([&] {  // beyond the rightmost column: one column on
+    press(keys::kRight).hb.then([&] {  // beyond the rightmost column: one column on
         EXPECT_EQ(list->current, 54);
         EXPECT_EQ(slot(0), item(18));
         EXPECT_EQ(slot_attr(36), 0x34);
     });
-    press(keys::Left).press(keys::Left).press(keys::Left).hb.then([&] {
+    press(keys::kLeft).press(keys::kLeft).press(keys::kLeft).hb.then([&] {
         EXPECT_EQ(list->current, 0);
         EXPECT_EQ(slot(0), " ** DISK ** ");
     });
-    press(keys::Up).press(keys::Down).press(keys::Down);
+    press(keys::kUp).press(keys::kDown).press(keys::kDown);
     esc();
     EXPECT_EQ(MenuExec_file(list, &wtf, table), -1);
     EXPECT_EQ(list->current, 2);
@@ -266,7 +266,7 @@ TEST_F(SelFileTest, ADriveThatIsNotReadyLeavesOnlyTheDriveItemAfterAbort) {
         EXPECT_EQ(text(22, 3, 14), "╔═══ Диск ═══╗");
         EXPECT_EQ(host::screen_attr(32, 4), 0x1E);  // D is current
     });
-    press(keys::Left).press(keys::Left).press(keys::Left).enter();  // A
+    press(keys::kLeft).press(keys::kLeft).press(keys::kLeft).enter();  // A
     hb.then([&] {
         EXPECT_EQ(text(30, 9, 22), "  Диск  A не готов !!!");
         EXPECT_EQ(host::screen_attr(34, 10), 0x30);
@@ -279,15 +279,15 @@ TEST_F(SelFileTest, ADriveThatIsNotReadyLeavesOnlyTheDriveItemAfterAbort) {
         EXPECT_EQ(slot(1), "            ");
         EXPECT_EQ(text(20, 9, 42).find("Диск  A"), std::string::npos);  // the box is gone
     });
-    press(keys::Home).enter();  // another drive: the error is forgotten
-    press(keys::Right).press(keys::Right).press(keys::Right).enter();  // A -> D
+    press(keys::kHome).enter();  // another drive: the error is forgotten
+    press(keys::kRight).press(keys::kRight).press(keys::kRight).enter();  // A -> D
     hb.then([&] {
         EXPECT_EQ(disk_error, 0);
         EXPECT_EQ(title(), "D:\\*.*");
         EXPECT_EQ(slot(2), "a        dat");
     });
     enter();                                                                // the drive item again
-    press(keys::Left).press(keys::Left).press(keys::Left).enter();          // A
+    press(keys::kLeft).press(keys::kLeft).press(keys::kLeft).enter();       // A
     hb.then([&] { host::dos::mount('A', (tree.root / "SUB").string()); });  // a disk goes in
     press(0x13, 'r');
     hb.then([&] {
@@ -295,7 +295,7 @@ TEST_F(SelFileTest, ADriveThatIsNotReadyLeavesOnlyTheDriveItemAfterAbort) {
         EXPECT_EQ(title(), "A:\\*.*");
         EXPECT_EQ(slot(1), "inner    dat");
     });
-    press(keys::Down).enter();
+    press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "A:\\inner.dat");
     EXPECT_EQ(host::dos::current_directory(), "D:\\");
@@ -304,7 +304,7 @@ TEST_F(SelFileTest, ADriveThatIsNotReadyLeavesOnlyTheDriveItemAfterAbort) {
 TEST_F(SelFileTest, EscInTheDriveMenuKeepsTheDrive) {
     tree.add("a.dat");
     enter();
-    press(keys::Left);
+    press(keys::kLeft);
     esc();
     hb.then([&] {
         EXPECT_EQ(title(), "D:\\*.*");
@@ -330,7 +330,7 @@ TEST_F(SelFileTest, AMissingStartDirectoryIsReported) {
     hb.pause(10);
     press(0x39, ' ');
     enter();  // D in the drive menu
-    press(keys::Down).enter();
+    press(keys::kDown).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "a.dat");
 }
@@ -351,7 +351,7 @@ TEST_F(SelFileTest, HostNamesDosCannotShowAreListedUnderAliasesAndOpenThroughThe
     } cases[] = {
         {1, "withsp~1.dat", "spaced"}, {2, "longfi~1.txt", "long"}, {3, "задача.txt", "cyrillic"}};
     for (const Case& c : cases) {
-        for (int i = 0; i < c.downs; ++i) press(keys::Down);
+        for (int i = 0; i < c.downs; ++i) press(keys::kDown);
         enter();
         path.clear();
         mask = "*.*";

@@ -14,14 +14,11 @@
 #include "host/dos_path.h"
 #include "host/hard_error.h"
 #include "host/headless.h"
+#include "host/scan_codes.h"
 #include "support/show.h"
 #include "support/temp_tree.h"
 
-namespace keys {
-inline constexpr std::uint8_t Enter = 0x1C, Esc = 0x01, Up = 0x48, Down = 0x50, Left = 0x4B,
-                              Right = 0x4D, Home = 0x47, End = 0x4F, PgUp = 0x49, PgDn = 0x51,
-                              F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F;
-}
+namespace keys = host::keys;
 
 struct DialogTest : ::testing::Test {
     host::HeadlessBackend hb;
@@ -47,8 +44,8 @@ struct DialogTest : ::testing::Test {
         hb.key(scan, ascii);
         return *this;
     }
-    DialogTest& enter() { return press(keys::Enter, 13); }
-    DialogTest& esc() { return press(keys::Esc, 27); }
+    DialogTest& enter() { return press(keys::kEnter, 13); }
+    DialogTest& esc() { return press(keys::kEsc, 27); }
     // Screen text as UTF-8.
     static std::string text(int col, int row, int width) {
         return host::screen_text(col, row, width);

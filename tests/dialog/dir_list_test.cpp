@@ -179,7 +179,7 @@ TEST_F(DirListTest, ChangeCurrentRefusesDrivesBeyondTheCount) {
 TEST_F(DirListTest, DriveMenuInARowWrapsAndEscKeepsTheCurrentDrive) {
     WinRec w{0x31, 2, 0x31, 9, ' ', -1};
     w.left = 22, w.top = 3;
-    press(keys::Left).hb.then([&] {
+    press(keys::kLeft).hb.then([&] {
         EXPECT_EQ(text(22, 3, 14), "╔═══ Диск ═══╗");
         EXPECT_EQ(text(22, 4, 14), "║ A  B  C  D ║");
         EXPECT_EQ(host::screen_attr(29, 4), 0x1E);  // from D (current) one to the left: C
@@ -188,10 +188,10 @@ TEST_F(DirListTest, DriveMenuInARowWrapsAndEscKeepsTheCurrentDrive) {
     esc();
     EXPECT_EQ(SelDrive(&w, " Диск "_cp866, 0x1E, 1), 3);
     EXPECT_EQ(text(22, 4, 14), "              ");
-    press(keys::Right).press(keys::Right).press(keys::Up);  // D -> A -> B -> A
+    press(keys::kRight).press(keys::kRight).press(keys::kUp);  // D -> A -> B -> A
     enter();
     EXPECT_EQ(SelDrive(&w, " Диск "_cp866, 0x1E, 1), 0);
-    press(keys::Down);  // D -> A
+    press(keys::kDown);  // D -> A
     enter();
     EXPECT_EQ(SelDrive(&w, " Диск "_cp866, 0x1E, 0), 0);
 }

@@ -37,7 +37,7 @@ TEST_F(DiskErrorTest, BoxNamesTheDriveAndTheErrorAndPutsTheScreenBack) {
         EXPECT_EQ(host::screen_attr(43, 10), 0x4F);
         EXPECT_EQ(host::screen_attr(30, 9), 0x4F);
     });
-    press(keys::Right).hb.then([&] {
+    press(keys::kRight).hb.then([&] {
         EXPECT_EQ(host::screen_attr(38, 10), 0x4F);
         EXPECT_EQ(host::screen_attr(47, 10), 0x30);
     });
@@ -52,17 +52,17 @@ TEST_F(DiskErrorTest, KeysChooseAbortOrRetry) {
         std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;  // scan, character
         int answer;
     } cases[] = {
-        {{{keys::Enter, 13}}, 0},
+        {{{keys::kEnter, 13}}, 0},
         {{{0x13, 'r'}}, 1},
         {{{0x13, 'R'}}, 1},
-        {{{keys::Right, 0}, {0x1E, 'a'}}, 0},
-        {{{keys::Right, 0}, {keys::Esc, 27}}, 0},
-        {{{keys::Right, 0}, {keys::Enter, 13}}, 1},
-        {{{keys::Right, 0}, {keys::Right, 0}, {keys::Enter, 13}}, 0},
-        {{{keys::Down, 0}, {keys::Enter, 13}}, 1},
-        {{{keys::End, 0}, {keys::Enter, 13}}, 1},
-        {{{keys::End, 0}, {keys::Home, 0}, {keys::Enter, 13}}, 0},
-        {{{0x2D, 'x'}, {keys::F1, 0}, {keys::Enter, 13}}, 0},
+        {{{keys::kRight, 0}, {0x1E, 'a'}}, 0},
+        {{{keys::kRight, 0}, {keys::kEsc, 27}}, 0},
+        {{{keys::kRight, 0}, {keys::kEnter, 13}}, 1},
+        {{{keys::kRight, 0}, {keys::kRight, 0}, {keys::kEnter, 13}}, 0},
+        {{{keys::kDown, 0}, {keys::kEnter, 13}}, 1},
+        {{{keys::kEnd, 0}, {keys::kEnter, 13}}, 1},
+        {{{keys::kEnd, 0}, {keys::kHome, 0}, {keys::kEnter, 13}}, 0},
+        {{{0x2D, 'x'}, {keys::kF1, 0}, {keys::kEnter, 13}}, 0},
     };
     for (const Case& c : cases) {
         for (auto [scan, ch] : c.keys) press(scan, ch);

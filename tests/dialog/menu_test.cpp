@@ -59,13 +59,13 @@ TEST_F(MenuTest, CursorKeysMoveTheHighlightAndEnterChooses) {
     MenuRec* m = grid();
     MenuColor(m, 0x4E, 0);
     console::textattr(0x1F);
-    press(keys::Right).press(keys::Right).press(keys::Right).hb.then([&] {
+    press(keys::kRight).press(keys::kRight).press(keys::kRight).hb.then([&] {
         EXPECT_EQ(host::screen_attr(10, 7), 0x4E);  // item 3 highlighted
         EXPECT_EQ(host::screen_attr(13, 7), 0x4E);  // "four" is 4 cells wide
         EXPECT_EQ(host::screen_attr(14, 7), 0x07);  // beyond the item: untouched
         EXPECT_EQ(host::screen_attr(30, 5), 0x1F);
     });
-    press(keys::Up).press(keys::End).press(keys::Home).press(keys::Down);
+    press(keys::kUp).press(keys::kEnd).press(keys::kHome).press(keys::kDown);
     enter();
     EXPECT_EQ(MenuExec(m), kMenuExecEnter);
     EXPECT_EQ(m->current, 3);
@@ -78,11 +78,11 @@ TEST_F(MenuTest, OnlyEnabledFunctionKeysAreReportedAndEscKeepsTheCurrentItem) {
     MenuFormat(m, 1);
     MenuKeys(m, 1, 3, 11, 0);
     EXPECT_EQ(m->flags, kOwnBlock | 0x0005);  // the fixed width is gone
-    press(keys::F2).press(keys::F3);
+    press(keys::kF2).press(keys::kF3);
     EXPECT_EQ(MenuExec(m), -3);
-    press(keys::F1);
+    press(keys::kF1);
     EXPECT_EQ(MenuExec(m), -1);
-    press(keys::Right).press(keys::Right);
+    press(keys::kRight).press(keys::kRight);
     esc();
     EXPECT_EQ(MenuExec(m), kMenuExecEsc);
     EXPECT_EQ(m->current, 2);

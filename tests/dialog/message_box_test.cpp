@@ -43,7 +43,7 @@ TEST_F(WarningTest, ShortLinesGetTheMinimumWidthAndExtendedKeysGiveZero) {
         EXPECT_EQ(text(30, 13, 21), "║  Нажмите клавишу. ║");
         EXPECT_EQ(text(30, 15, 21), "╚═══════════════════╝");
     });
-    hb.key(keys::F1);
+    hb.key(keys::kF1);
     EXPECT_EQ(Warning("one", "two", nullptr), 0);
     EXPECT_FALSE(console::kbhit());  // the scan code of F1 was taken as well
 }

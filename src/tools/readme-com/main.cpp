@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     host::TerminalSession session;
     StartMonitor();
     SetBackGround(16);
-    const int visible = cursor(250);
     {
+        CursorHidden hidden;
         VLWIN w(0x1F);
         w.Open(0, 0);
         // The name arrives as a host path (UTF-8); the screen shows CP866.
@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
         w.PutTitle(8, 0, " Esc, \x19\x18, PgUp, PgDn, Home, End ");
         TextShow(argv[1], nullptr);
     }
-    if (visible) cursor(static_cast<std::uint16_t>(-5));
     FinishMonitor();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/cursor_shapes.h"
 #include "host/machine.h"
 #include "host/terminal/terminal_session.h"
 #include "vlwm/monitor.h"
@@ -34,7 +35,7 @@ int main() {
     console::window(1, 2, host::kColumns, T.screenheight);
     console::textattr(kEventAttr);
     console::clrscr();
-    host::bios_set_cursor_shape(0x2000);  // no cursor: nothing is typed here
+    host::bios_set_cursor_shape(host::cursor_shape::kOff);  // no cursor: nothing is typed here
 
     bool first = true;
     int previous = -1;
