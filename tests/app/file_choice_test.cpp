@@ -246,13 +246,13 @@ TEST_F(SelFileTest, PagesOfFiftyFourEntriesScrollByPageAndByColumn) {
 
 TEST_F(SelFileTest, EveryFileOfALongDirectoryIsReachedAndChosen) {
     for (int i = 1000; i < 1320; ++i) tree.add("F" + std::to_string(i) + ".DAT");
-    press(keys::End).hb.then([&] {
+    press(keys::kEnd).hb.then([&] {
         EXPECT_EQ(slot(53), "f1319    dat");  // the 320th file, on the last page
         EXPECT_EQ(slot_attr(53), 0x34);
         EXPECT_EQ(slot(0), "f1266    dat");
     });
-    press(keys::PgUp).hb.then([&] { EXPECT_EQ(slot_attr(53), 0x34); });
-    press(keys::End).enter();
+    press(keys::kPgUp).hb.then([&] { EXPECT_EQ(slot_attr(53), 0x34); });
+    press(keys::kEnd).enter();
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(path, "f1319.dat");
 }
