@@ -22,7 +22,14 @@ constexpr double kPivotAgreement = 1e-7;
 constexpr int kMaxRetreats = 8;
 constexpr int kMaxFailuresInRow = 10;
 constexpr int kMaxPerturbationRounds = 4;
+// Rounds of taking shifts out; after them the shifts the Harris steps made (each within the
+// primal tolerance) stay, and the final point is judged on the model's bounds.
+constexpr int kMaxCleanupRounds = 4;
+// The residuals of the fresh solves,  |A x + s|  and  |c_B - B'y|, relative, above which
+// the factorisation is not trusted.
+constexpr double kResidualTolerance = 1e-9;
 constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
+constexpr int kStrictestLevel = 3;
 constexpr std::uint64_t kPerturbationSeed = 0x5eed5eedULL;
 }  // namespace
 
@@ -179,6 +186,45 @@ void PrimalEngine::computeDual() {
     }
 }
 
+// max_i |a^i x + s_i|  relative to the largest term of the row.
+double PrimalEngine::primalResidual() const {
+    std::vector<double> sum(m_, 0.0), scale(m_, 1.0);
+    for (int j = 0; j < n_; ++j) {
+        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+            const double term = model_.a_value[k] * x_[j];
+            sum[model_.a_index[k]] += term;
+            scale[model_.a_index[k]] = std::max(scale[model_.a_index[k]], std::fabs(term));
+        }
+    }
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double s = x_[n_ + i];
+        worst = std::max(worst, std::fabs(sum[i] + s) / std::max(scale[i], std::fabs(s)));
+    }
+    return worst;
+}
+
+// max over basic j of |c_j - a_j'y|, relative to the largest term.
+double PrimalEngine::dualResidual() const {
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        double dot = 0.0, scale = std::max(1.0, std::fabs(phase_cost_[j]));
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+                const double term = y_[model_.a_index[k]] * model_.a_value[k];
+                dot += term;
+                scale = std::max(scale, std::fabs(term));
+            }
+        } else {
+            dot = y_[j - n_];
+            scale = std::max(scale, std::fabs(dot));
+        }
+        worst = std::max(worst, std::fabs(phase_cost_[j] - dot) / scale);
+    }
+    return worst;
+}
+
 void PrimalEngine::setPhaseCosts() {
     if (phase_ == 2) {
         phase_cost_ = cost_;
@@ -218,7 +264,7 @@ double PrimalEngine::objective() const {
 
 void PrimalEngine::tighten(const char* why) {
     ++retreats_;
-    const int level = std::min<int>(retreats_, std::size(kPivotThresholds) - 1);
+    const int level = std::min(retreats_, kStrictestLevel);
     factor_.setPivotThreshold(std::max(factor_.pivotThreshold(), kPivotThresholds[level]));
     ratio_tol_.pivot_relative = std::min(1e-5, ratio_tol_.pivot_relative * 10.0);
     const int limit = std::max(20, 100 >> std::min(retreats_, 3));
@@ -244,6 +290,7 @@ bool PrimalEngine::rebuild() {
         log("singular basis mended with " + std::to_string(deficiency) + " logicals");
     }
     computePrimal();
+    const double primal_residual = primalResidual();
     double primal_drift = 0.0;
     if (compare && deficiency == 0) {
         for (int i = 0; i < m_; ++i) {
@@ -256,7 +303,7 @@ bool PrimalEngine::rebuild() {
     const double tol = ratio_tol_.primal_feasibility;
     const double infeasibility = maxBasicInfeasibility();
     if (phase_ == 2 && infeasibility > tol) {
-        if (infeasibility <= kShiftFactor * tol) {
+        if (!cleanup_ && infeasibility <= kShiftFactor * tol) {
             for (int i = 0; i < m_; ++i) {
                 const int j = basic_index_[i];
                 if (x_[j] < lower_[j]) lower_[j] = x_[j];
@@ -271,6 +318,7 @@ bool PrimalEngine::rebuild() {
     if (phase_ == 1 && infeasibility <= tol) phase_ = 2;
     setPhaseCosts();
     computeDual();
+    const double dual_residual = dualResidual();
     double dual_drift = 0.0;
     if (compare && deficiency == 0) {
         for (int j = 0; j < nt_; ++j) {
@@ -284,12 +332,21 @@ bool PrimalEngine::rebuild() {
     if (options_.log_level > 0) {
         char line[200];
         std::snprintf(line, sizeof line,
-                      "iter %lld phase %d obj %.12g sinf %.3g drift %.1e %.1e updates %d",
+                      "iter %lld phase %d obj %.12g sinf %.3g drift %.1e %.1e residual %.1e "
+                      "%.1e updates %d",
                       iterations_, phase_, sense_ * objective() + model_.offset,
-                      sumBasicInfeasibility(), primal_drift, dual_drift, factor_.numUpdates());
+                      sumBasicInfeasibility(), primal_drift, dual_drift, primal_residual,
+                      dual_residual, factor_.numUpdates());
         log(line);
     }
     // a drift only matters when the phase costs stayed the same (phase 1 costs may change)
+    const bool strictest = factor_.pivotThreshold() >= kPivotThresholds[kStrictestLevel];
+    if ((primal_residual > kResidualTolerance || dual_residual > kResidualTolerance) &&
+        !strictest) {
+        // the factors themselves are poor: build again with stricter pivots
+        tighten("large residuals of the fresh solves");
+        return true;
+    }
     if (primal_drift > kDriftTolerance || (phase_ == 2 && dual_drift > kDriftTolerance)) {
         if (retreats_ >= kMaxRetreats) return false;
         tighten("values drifted since the last refactorisation");
@@ -306,6 +363,8 @@ void PrimalEngine::removePerturbation() {
     }
     perturbed_ = false;
     shifted_ = false;
+    cleanup_ = true;
+    ++cleanup_rounds_;
     need_rebuild_ = true;
     fresh_ = false;
 }
@@ -357,18 +416,34 @@ bool PrimalEngine::stalled() {
     return true;
 }
 
+// After a step of phase 1: the basic values that crossed into (or out of) their bounds
+// change their costs by delta; then  y += B^-T delta_B  and  d_N -= N' B^-T delta_B,
+// formed like a pivot row. Returns false when no basic value is infeasible any more.
 bool PrimalEngine::updatePhase1Costs() {
     const double tol = ratio_tol_.primal_feasibility;
-    bool changed = false;
+    work_.clear();
     for (int k = 0; k < column_.count; ++k) {
-        const int j = basic_index_[column_.index[k]];
+        const int i = column_.index[k];
+        const int j = basic_index_[i];
         const double c = phase1Cost(x_[j], lower_[j], upper_[j], tol);
         if (c != phase_cost_[j]) {
+            work_.array[i] = c - phase_cost_[j];
+            work_.index[work_.count++] = i;
             phase_cost_[j] = c;
-            changed = true;
         }
     }
-    return changed;
+    bool any = false;
+    for (int i = 0; i < m_ && !any; ++i) any = phase_cost_[basic_index_[i]] != 0.0;
+    if (!any) return false;
+    if (work_.count == 0 || need_rebuild_) return true;  // a rebuild recomputes the duals
+    factor_.btran(work_, rho_density_);
+    pivot_row_.compute(work_, position_, row_);
+    for (int k = 0; k < row_.count; ++k) {
+        const int j = row_.index[k];
+        if (position_[j] < 0) d_[j] -= row_.array[j];
+    }
+    for (int k = 0; k < work_.count; ++k) y_[work_.index[k]] += work_.array[work_.index[k]];
+    return true;
 }
 
 void PrimalEngine::flip(int entering, int direction, double step) {
@@ -454,7 +529,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
             status_ = SolveStatus::kInfeasible;
             return Step::kDone;
         }
-        if (perturbed_ || shifted_) {
+        if (perturbed_ || (shifted_ && cleanup_rounds_ < kMaxCleanupRounds)) {
             log("removing perturbation and shifts");
             removePerturbation();
             return Step::kContinue;
@@ -529,24 +604,12 @@ PrimalEngine::Step PrimalEngine::iterate() {
     ++iterations_;
     if (phase_ == 1) ++phase1_iterations_;
     progress_ += gain;
-    if (phase_ == 1 && updatePhase1Costs()) {
-        // a basic value changed sides: new phase 1 costs, or phase 2 once all are feasible
-        bool any = false;
-        for (int i = 0; i < m_ && !any; ++i) any = phase_cost_[basic_index_[i]] != 0.0;
-        if (!any) {
-            phase_ = 2;
-            log("feasible: phase 2");
-        }
+    if (phase_ == 1 && !updatePhase1Costs()) {
+        phase_ = 2;
+        log("feasible: phase 2");
         setPhaseCosts();
         computeDual();
-    } else if (phase_ == 1) {
-        bool any = false;
-        for (int i = 0; i < m_ && !any; ++i) any = phase_cost_[basic_index_[i]] != 0.0;
-        if (!any) {
-            phase_ = 2;
-            setPhaseCosts();
-            computeDual();
-        }
+        pricing_.reset(position_);
     }
     return Step::kContinue;
 }

@@ -44,6 +44,8 @@ class PrimalEngine {
     void computeDual();
     void setPhaseCosts();
     double maxBasicInfeasibility() const;
+    double primalResidual() const;
+    double dualResidual() const;
     double sumBasicInfeasibility() const;
     void removePerturbation();
     void tighten(const char* why);
@@ -85,6 +87,8 @@ class PrimalEngine {
     bool need_rebuild_ = true;
     bool perturbed_ = false;
     bool shifted_ = false;
+    bool cleanup_ = false;  // the perturbation was taken out: no more shifts at rebuilds
+    int cleanup_rounds_ = 0;
     int perturbation_rounds_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
