@@ -2,7 +2,8 @@
 # The program with a problem file on the command line: the example's results file, all of
 # its 28 lines, in the results viewer (scrolled with Down and End); Esc ends the program and
 # the shell's screen comes back. A file the reader rejects shows the reader's message, and
-# the program then ends without its main menu.
+# the program then ends without its main menu. Results wider than the viewer scroll sideways
+# with Left and Right, with a mark at the bottom edge on the side where there is more.
 set -u
 tabulon=$1
 examples=$2
@@ -87,6 +88,39 @@ start_shell
 tm send-keys "cd $dir && $tabulon SUBDIR; echo rc=\$?" Enter
 wait_text 'Выберите, что вы желаете:'
 on_screen 'Предупреждение!' && fail "a message for a folder on the command line"
+tm send-keys Escape
+wait_for '^rc=0$'
+
+# A problem of 60 variables: its echo lines are 420 columns wide.
+make_workdir
+wide=$workdir
+{
+    echo "N = 60"
+    echo "M = 2"
+    printf 'F ='; for _ in $(seq 58); do printf ' -1'; done; echo ' 0 0'
+    echo "LIMITS"
+    for _ in $(seq 58); do printf '1 '; done; echo '1 0 = 10'
+    for j in $(seq 0 57); do printf '%d ' $((j % 3)); done; echo '0 1 = 20'
+} >"$wide/WIDE.DAT"
+start_shell
+tm send-keys "cd $wide && $tabulon WIDE.DAT; echo rc=\$?" Enter
+wait_text ' Результаты вычислений '
+mapfile -t lines < <(results_lines "$wide")
+[ ${#lines[4]} -eq 420 ] || fail "the echo of C is ${#lines[4]} columns wide, not 420"
+# The interior: columns 9-70, rows 4-19; the bottom frame on row 20.
+marks() { printf '%s%s' "$(cells 20 9 1)" "$(cells 20 70 1)"; }
+expect_rows 8 9 62 "${lines[4]:0:62}"
+[ "$(marks)" = "═►" ] || fail "no mark of more on the right: [$(marks)]"
+tm send-keys Right Right
+expect_rows 8 9 62 "${lines[4]:16:62}"
+expect_rows 11 9 62 "${lines[7]:16:62}" "${lines[8]:16:62}"
+[ "$(marks)" = "◄►" ] || fail "no marks on both sides: [$(marks)]"
+tm send-keys End
+last_page=$((${#lines[@]} - 16))
+expect_rows 4 9 62 "${lines[$last_page]:16:62}"  # End: the last page, the same columns
+tm send-keys Home Left Left
+expect_rows 4 9 62 "${lines[0]}"
+[ "$(marks)" = "═►" ] || fail "the left mark stayed at the left end: [$(marks)]"
 tm send-keys Escape
 wait_for '^rc=0$'
 echo "ok"

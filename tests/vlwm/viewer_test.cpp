@@ -162,6 +162,69 @@ TEST_F(ViewerTest, LabelledSectionsAndLineEnds) {
     TextShow(f.c_str(), "About");
 }
 
+// The Left key (kLeft is the window's column here).
+constexpr std::uint8_t kLeftKey = vlwm::kLeft;
+
+// Lines of 120 characters, the first ten of them of the digit 0, the next ten of 1, ...,
+// with the line's number in front.
+std::string wide_line(int number) {
+    std::string line = std::to_string(number) + ":";
+    while (line.size() < 120) line += static_cast<char>('0' + (line.size() / 10) % 10);
+    return line;
+}
+
+TEST_F(ViewerTest, WideLinesScrollSidewaysWithMarksAtTheBottomEdges) {
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += wide_line(i) + "\r\n";
+    text += "short\r\n";
+    const std::string f = file("wide.txt", text);
+    const int bottom = kTop + kHeight;  // the frame row below the window
+    auto marks = [bottom] {
+        return host::screen_text(kLeft, bottom, 1) +
+               host::screen_text(kLeft + kWidth - 1, bottom, 1);
+    };
+    struct Step {
+        std::uint8_t key;
+        int first_line, first_column;
+        const char* marks;
+    } steps[] = {
+        {0, 1, 0, " ►"},        {kRight, 1, 8, "◄►"},   {kDown, 2, 8, "◄►"},
+        {kRight, 2, 16, "◄►"},  {kLeftKey, 2, 8, "◄►"}, {kLeftKey, 2, 0, " ►"},
+        {kLeftKey, 2, 0, " ►"},  // at the left end
+        {kEnd, 14, 0, " ►"},     // Home and End keep their meaning: lines, not columns
+    };
+    for (const auto& st : steps) {
+        if (st.key) hb.key(st.key, 0, 0, true);
+        hb.then([st, marks] {
+            EXPECT_EQ(row(1), wide_line(st.first_line).substr(st.first_column, kWidth))
+                << "after key " << int(st.key);
+            EXPECT_EQ(marks(), st.marks) << "after key " << int(st.key);
+        });
+    }
+    // As far as the widest line's end at the right edge: 120 - 62 = 58 columns.
+    for (int i = 0; i < 8; ++i) hb.key(kRight, 0, 0, true);
+    hb.then([marks] {
+        EXPECT_EQ(row(1), wide_line(14).substr(58));
+        EXPECT_EQ(row(kHeight), "");  // "short" lies left of the shown columns
+        EXPECT_EQ(marks(), "◄ ");
+    });
+    hb.key(kHome, 0, 0, true).then([] { EXPECT_EQ(row(1), wide_line(1).substr(58)); });
+    hb.key(kEsc);
+    TextShow(f.c_str(), nullptr);
+    EXPECT_EQ(marks(), "  ");  // what was there before comes back
+    EXPECT_EQ(host::screen_attr(kLeft + kWidth - 1, bottom), 0x07);
+}
+
+TEST_F(ViewerTest, LinesThatFitDoNotScrollSideways) {
+    const std::string f = file("narrow.txt", numbered(30));
+    hb.key(kRight, 0, 0, true).key(kLeftKey, 0, 0, true).then([] {
+        EXPECT_EQ(page(), (Page{"line 1", "line 18"}));
+        EXPECT_EQ(host::screen_text(kLeft + kWidth - 1, kTop + kHeight, 1), " ");
+    });
+    hb.key(kEsc);
+    TextShow(f.c_str(), nullptr);
+}
+
 TEST_F(ViewerTest, AboutExampleShowsOnlyItsTwoLines) {
     const std::string f = file("about.hlp", "About\ntext one\ntext two\nAnd more\n");
     hb.then([] {
