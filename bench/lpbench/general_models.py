@@ -62,9 +62,11 @@ def _row_bounds(rng, activity):
     return "G", _two(activity - min(slack(), width / 2)), sign * width  # RG: [b, b + |R|]
 
 
-def generate(seed, rows, cols, kind="optimal", density=0.3, maximize=None):
+def generate(seed, rows, cols, kind="optimal", density=0.3, maximize=None, per_column=None):
     """A model of the given kind; rows x cols before the rows and columns that bound it, make
-    it infeasible or unbounded."""
+    it infeasible or unbounded. With per_column, each column has that many entries in random
+    rows instead (for large sparse models), the one-sided columns are bounded by rows of 20 of
+    them each, and rows counts those bounding rows too."""
     rng = random.Random(seed)
     m = LpModel()
     m.name = "R%d" % seed
@@ -78,10 +80,24 @@ def generate(seed, rows, cols, kind="optimal", density=0.3, maximize=None):
         m.cost.append(_two(rng.uniform(-10, 10)) if rng.random() < 0.9 else 0.0)
         m.columns.append({})
         x0.append(x)
-    for i in range(rows):
-        picked = [j for j in range(cols) if rng.random() < density] or [rng.randrange(cols)]
-        _add_row(m, rng, x0, {j: _two(rng.choice((-1, 1)) * rng.uniform(0.1, 9)) for j in picked})
-    _bound_every_column(m, rng, x0)
+    group = None
+    if per_column:
+        group = 20
+        free = sum(1 for lo, hi in zip(m.lo, m.hi) if lo == -math.inf and hi == math.inf)
+        one_sided = sum(1 for lo, hi in zip(m.lo, m.hi) if (lo == -math.inf) != (hi == math.inf))
+        core = max(1, rows - free - (one_sided + group - 1) // group)
+        entries = [{} for _ in range(core)]
+        for j in range(cols):
+            for _ in range(per_column):
+                entries[rng.randrange(core)][j] = _two(rng.choice((-1, 1)) * rng.uniform(0.1, 9))
+        for row in entries:
+            _add_row(m, rng, x0, row or {rng.randrange(cols): 1.0})
+    else:
+        for i in range(rows):
+            picked = [j for j in range(cols) if rng.random() < density] or [rng.randrange(cols)]
+            _add_row(m, rng, x0,
+                     {j: _two(rng.choice((-1, 1)) * rng.uniform(0.1, 9)) for j in picked})
+    _bound_every_column(m, rng, x0, group)
     if kind == "infeasible":
         _add_conflicting_sum(m, rng)
     elif kind == "unbounded":
@@ -109,15 +125,19 @@ def _add_row(m, rng, x0, entries, row_type=None):
     m.ranges.append(r)
 
 
-def _bound_every_column(m, rng, x0):
-    """No direction of recession is left: one L row, sum of w_j x_j with w_j > 0 on the
+def _bound_every_column(m, rng, x0, group=None):
+    """No direction of recession is left: an L row, sum of w_j x_j with w_j > 0 on the
     columns unbounded above and w_j < 0 on those unbounded below, stops every one-sided
-    column; each free column gets a ranged row with a column that is not free."""
+    column in it (one row for all, or one per group of that many); each free column gets a
+    ranged row with a column that is not free."""
     budget = {}
     for j in range(len(m.columns)):
         if (m.lo[j] == -math.inf) != (m.hi[j] == math.inf):
             w = _two(rng.uniform(0.5, 3))
             budget[j] = w if m.hi[j] == math.inf else -w
+            if group and len(budget) == group:
+                _add_row(m, rng, x0, budget, "L")
+                budget = {}
     if budget:
         _add_row(m, rng, x0, budget, "L")
     others = [j for j in range(len(m.columns)) if m.lo[j] != -math.inf or m.hi[j] != math.inf]

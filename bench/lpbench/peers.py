@@ -1,6 +1,7 @@
 """Running the solvers: each in its own process group, killed at the time limit."""
 
 import json
+import math
 import os
 import shutil
 import signal
@@ -8,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from .parse import parse_glpsol_log, parse_glpsol_solution, parse_tabulon
+from .parse import parse_clp_log, parse_glpsol_log, parse_glpsol_solution, parse_tabulon
 
 GLPK_TEXTBOOK = ["--primal", "--std", "--nosteep", "--noscale", "--nopresol"]
 
@@ -126,3 +127,109 @@ def solve_highs(python, model, timeout):
         tail = err.strip().splitlines()[-1:] if err.strip() else []
         return {"status": "failed (%s)" % (tail[0][:60] if tail else "exit %d" % rc)}
     return json.loads(lines[-1])
+
+
+def tabulon_options(solver):
+    """The options of tabulon-solve's --help that the benchmarks use, as a set."""
+    try:
+        rc, out, err, _ = run([solver, "--help"], 10)
+    except OSError:
+        return set()
+    text = out + err
+    return {o for o in ("--time-limit", "--quiet", "--mps", "--engine", "--primal", "--dual")
+            if o in text}
+
+
+def tabulon_command(solver, options, model, time_limit, extra=()):
+    """tabulon-solve MODEL (the model route by the file's name), with its own time limit when
+    it has one, quiet when it can be."""
+    cmd = line_buffered() + [solver, model]
+    if "--quiet" in options:
+        cmd.append("--quiet")
+    if time_limit and "--time-limit" in options:
+        cmd += ["--time-limit", "%g" % time_limit]
+    return cmd + list(extra)
+
+
+def solve_tabulon(solver, options, model, time_limit, extra=()):
+    """Runs tabulon-solve on a model: its report parsed, plus the wall-clock seconds. It is
+    killed 30 s after its own time limit; killed, its status is "timeout"."""
+    cmd = tabulon_command(solver, options, model, time_limit, extra)
+    rc, out, err, wall = run(cmd, time_limit + 30 if time_limit else None)
+    r = parse_tabulon(out)
+    r["seconds"] = wall
+    if rc is None:
+        r["status"] = "timeout"
+    elif r["status"] is None:
+        r["status"] = "failed (exit %d%s)" % (rc, ": " + err.strip()[:60] if err.strip() else "")
+    elif r["status"] == "time limit":
+        r["status"] = "timeout"
+    return r
+
+
+def glpk_command(options, model, time_limit, solution):
+    cmd = ["glpsol"] + list(options)
+    if time_limit:
+        cmd += ["--tmlim", "%d" % max(1, math.ceil(time_limit))]
+    return cmd + ["--mps", model, "-w", solution]
+
+
+def solve_glpk_limited(options, model, time_limit, workdir):
+    """glpsol with its own time limit (--tmlim): a run stopped there still reports its
+    iterations, so that its time per iteration is known."""
+    sol = os.path.join(workdir, "glpsol.sol")
+    if os.path.exists(sol):
+        os.remove(sol)
+    rc, out, err, wall = run(glpk_command(options, model, time_limit, sol),
+                             time_limit + 30 if time_limit else None)
+    r = parse_glpsol_log(out)
+    r["seconds"] = wall
+    if rc is None:
+        r["status"] = "timeout"
+    elif r["status"] is None:
+        r["status"] = "failed (exit %d)" % rc
+    if r["status"] == "optimal" and os.path.exists(sol):
+        with open(sol) as f:
+            r["objective"] = parse_glpsol_solution(f.read())
+    return r
+
+
+CLP_DUAL = ["-dualsimplex"]
+
+
+def clp_command(model, time_limit, maximize=False):
+    cmd = ["clp", model]
+    if time_limit:
+        cmd += ["-sec", "%g" % time_limit]
+    if maximize:
+        cmd.append("-maximize")
+    return cmd + CLP_DUAL
+
+
+def solve_clp(model, time_limit, maximize=False):
+    """clp's dual simplex after its presolve. Its objective has 10 digits only."""
+    rc, out, err, wall = run(clp_command(model, time_limit, maximize),
+                             time_limit + 30 if time_limit else None)
+    r = parse_clp_log(out)
+    r["seconds"] = wall
+    if rc is None:
+        r["status"] = "timeout"
+    elif r["status"] is None:
+        r["status"] = "failed (exit %d)" % rc
+    return r
+
+
+def solve_highs_method(python, model, time_limit, method="highs-ds"):
+    """HiGHS through SciPy with the given method (default its dual simplex, after its
+    presolve); seconds are the linprog call alone, reading the file left out."""
+    rc, out, err, wall = run(highs_command(python, model, "--method", method),
+                             time_limit + 30 if time_limit else None)
+    if rc is None:
+        return {"status": "timeout", "seconds": wall}
+    lines = [ln for ln in out.splitlines() if ln.startswith("{")]
+    if rc != 0 or not lines:
+        tail = err.strip().splitlines()[-1:] if err.strip() else []
+        return {"status": "failed (%s)" % (tail[0][:60] if tail else "exit %d" % rc)}
+    r = json.loads(lines[-1])
+    r["wall_seconds"] = wall
+    return r

@@ -1,5 +1,6 @@
-"""The peer-comparison script's own reading: its MPS reader, the arrays it hands to SciPy, and
-its parsers of tabulon-solve's and glpsol's output (captured samples). No solver is run."""
+"""The benchmark scripts' own reading and writing: the MPS reader and writer, the arrays handed
+to SciPy, the parsers of tabulon-solve's, glpsol's and clp's output (captured samples), and the
+objective constant's conventions. No solver is run."""
 
 import gzip
 import math
@@ -9,7 +10,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-from lpbench import highs, mps, parse, random_models, report  # noqa: E402
+from lpbench import general_models, highs, mps, parse, random_models, report  # noqa: E402
+import model_bench  # noqa: E402
 
 # Fixed format with a space inside row and column names (free reading fails, the reader must
 # fall back to the columns), every row type and range sign, every bound type, a constant on
@@ -278,6 +280,50 @@ class RandomModels(Files):
             self.assertEqual(a.read(), b.read())
 
 
+class WrittenModels(Files):
+    def test_general_models_read_back_as_generated(self):
+        # The fixtures are only as good as this: every kind, both senses, plain and gzip.
+        cases = [("optimal", 11, 8, 9, {}), ("infeasible", 12, 5, 6, {}),
+                 ("unbounded", 13, 5, 6, {}), ("optimal", 14, 40, 60, {"per_column": 3})]
+        for kind, seed, rows, cols, extra in cases:
+            for maximize, sense_line, name in ((True, None, "a.mps"), (False, "MIN", "b.mps.gz"),
+                                               (False, None, "c.mps")):
+                with self.subTest(kind=kind, maximize=maximize, file=name):
+                    m = general_models.generate(seed, rows, cols, kind, maximize=maximize,
+                                                **extra)
+                    path = self.write(name, "")
+                    mps.write_mps(path, m, sense_line=sense_line)
+                    back = mps.read_mps(path)
+                    for field in ("row_names", "row_types", "col_names", "cost", "columns",
+                                  "rhs", "ranges", "lo", "hi", "objective_rhs", "maximize"):
+                        self.assertEqual(getattr(back, field), getattr(m, field), field)
+
+    def test_general_models_use_every_row_and_bound_type(self):
+        m = general_models.generate(5, 30, 40, "optimal")
+        inf = math.inf
+        kinds = {("free" if lo == -inf and hi == inf else "fixed" if lo == hi else
+                  "upper" if lo == -inf else "lower" if hi == inf else "boxed")
+                 for lo, hi in zip(m.lo, m.hi)}
+        self.assertEqual(kinds, {"free", "fixed", "upper", "lower", "boxed"})
+        self.assertTrue(any(lo < 0 for lo in m.lo if lo != -inf))
+        rows = {(t, None if r is None else r > 0) for t, r in zip(m.row_types, m.ranges)}
+        self.assertTrue({("E", None), ("L", None), ("G", None), ("E", True), ("E", False)}
+                        <= rows)
+        self.assertTrue(any(t in "LG" and r is not None for t, r in zip(m.row_types, m.ranges)))
+
+    def test_objective_sense(self):
+        body = FREE_MODEL.replace("NAME FREE\n", "")
+        cases = [("OBJSENSE\n    MAX\n", True), ("OBJSENSE MAXIMIZE\n", True),
+                 ("OBJSENSE\n    MIN\n", False), ("", False)]
+        for head, maximize in cases:
+            with self.subTest(head=head):
+                path = self.write("s.mps", "NAME S\n" + head + body)
+                self.assertEqual(mps.read_mps(path).maximize, maximize)
+        with self.assertRaises(mps.MpsError) as e:
+            mps.read_mps(self.write("s.mps", "NAME S\nOBJSENSE\n    UP\n" + body))
+        self.assertIn("line 3", str(e.exception))
+
+
 class OutputParsers(unittest.TestCase):
     def test_glpsol_log(self):
         cases = [
@@ -308,6 +354,51 @@ class OutputParsers(unittest.TestCase):
         # The pivots of a scaled run that gave up count as well.
         r = parse.parse_tabulon(TABULON_RETRIED)
         self.assertEqual((r["given_up"], r["iterations"]), (195877, 195877 + 559))
+
+    def test_tabulon_model_report(self):
+        text = ("Model: BANDM (305 rows, 472 columns, 2494 nonzeros)\nStatus: time limit\n"
+                "Objective at the point reached (not optimal): -150\nPrimal residual: 3.1e-12\n"
+                "Dual residual: 2e-10\nIterations: phase 1 120, phase 2 4000\nTime: 60.001 s\n")
+        r = parse.parse_tabulon(text)
+        self.assertEqual((r["status"], r["objective"], r["iterations"]), ("time limit", None, 4120))
+        self.assertEqual((r["rows"], r["columns"]), (305, 472))
+        self.assertEqual((r["primal_residual"], r["dual_residual"]), (3.1e-12, 2e-10))
+
+    def test_clp_log(self):
+        cases = [
+            ("Optimal objective -464.7531429 - 5 iterations time 0.002, Presolve 0.00\n",
+             "optimal", 5, -464.7531429),
+            ("PrimalInfeasible objective -65.76253007 - 2 iterations time 0.002\n",
+             "infeasible", 2, None),
+            ("DualInfeasible objective -35.11812 - 1 iterations time 0.002\n",
+             "unbounded", 1, None),
+            ("Stopped on time objective 12.5 - 900 iterations time 1.00\n", "timeout", 900, None),
+            ("Clp0001I No match for afiro.mps - ? for list of commands\n", None, None, None),
+        ]
+        for text, status, iterations, objective in cases:
+            with self.subTest(status=status):
+                r = parse.parse_clp_log(text)
+                self.assertEqual((r["status"], r["iterations"], r["objective"]),
+                                 (status, iterations, objective))
+
+    def test_model_bench_errors_by_each_constant_convention(self):
+        # e226 (netlib): RHS -7.113 on the objective row, optimum -18.751929066 without it.
+        # Ours and CLP report it with the constant -RHS, glpsol with +RHS, HiGHS without.
+        r = {"ours": {"status": "optimal", "objective": -11.638929066},
+             "clp": {"status": "optimal", "objective": -11.638929066},
+             "default": {"status": "optimal", "objective": -25.864929066},
+             "highs": {"status": "optimal", "objective": -18.751929066}}
+        errors = model_bench.objective_errors("e226", r, {"e226": (-7.113, -18.751929066)}, None)
+        self.assertEqual(set(errors), {"ours", "clp", "default", "highs"})
+        self.assertTrue(all(e < 1e-10 for e in errors.values()), errors)
+        # A random model with constant 2.5 (RHS -2.5): the reference is HiGHS's c.x + 2.5.
+        r = {"ours": {"status": "optimal", "objective": 12.5},
+             "textbook": {"status": "optimal", "objective": 7.5},
+             "highs": {"status": "optimal", "objective": 10.0}}
+        errors = model_bench.objective_errors("general1500", r, {}, 2.5)
+        self.assertTrue(all(e < 1e-12 for e in errors.values()) and len(errors) == 3, errors)
+        r["ours"]["objective"] = 12.6
+        self.assertGreater(model_bench.objective_errors("general1500", r, {}, 2.5)["ours"], 1e-3)
 
     def test_objective_constants_by_convention(self):
         # e226: RHS -7.113 on the objective row, optimum -18.751929066 without the constant.
