@@ -1,6 +1,7 @@
 #include "lp/dos_text_file.h"
 
 #include <cstring>
+#include <string>
 
 #include "host/dos_files.h"
 
@@ -16,14 +17,15 @@ bool DosTextBuf::open(const char* name) {
     close();
     failed_ = false;
     used_ = 0;
-    file_ = host::dos::fopen(name, "wb");
+    std::string host = host::dos::resolve_for_open(name, true);
+    file_ = host.empty() ? nullptr : out_.open(host);
     return file_ != nullptr;
 }
 
 bool DosTextBuf::close() {
     if (!file_) return !failed_;
     Drain();
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (!out_.commit(failed_)) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }

@@ -1,39 +1,45 @@
 #include "lp/line_source.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "host/dos_files.h"
 
 namespace lp {
 
-host::ReadOpen LineSource::Open(const char* filename) {
+LineSource::Opened LineSource::Open(const char* filename) {
     text_.clear();
     pos_ = 0;
     line_number_ = 0;
     host::ReadOpen result;
     int fd = host::dos::open_regular(filename, result);
-    if (fd < 0) return result;
-    char chunk[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got > 0) {
-            text_.append(chunk, std::size_t(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
+    if (fd < 0)
+        return result == host::ReadOpen::kNotRegular ? Opened::kNotRegular : Opened::kCannotOpen;
+    Opened opened = Opened::kOk;
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) text_.reserve(std::size_t(st.st_size));
+        char chunk[65536];
+        for (;;) {
+            ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                text_.append(chunk, std::size_t(got));
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                opened = Opened::kCannotOpen;
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        opened = Opened::kNoMemory;
     }
     ::close(fd);
-    if (!ok) {
-        text_.clear();
-        return host::ReadOpen::kCannotOpen;
-    }
-    return host::ReadOpen::kOk;
+    if (opened != Opened::kOk) std::string().swap(text_);
+    return opened;
 }
 
 void LineSource::ReadLine(std::string& line) {

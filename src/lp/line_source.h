@@ -13,8 +13,9 @@ namespace lp {
 
 class LineSource {
   public:
+    enum class Opened { kOk, kCannotOpen, kNotRegular, kNoMemory };
     // Reads the whole file, which must be a regular file.
-    host::ReadOpen Open(const char* filename);
+    Opened Open(const char* filename);
     // The next line, without its line break.
     void ReadLine(std::string& line);
     bool Ended() const { return pos_ >= text_.size(); }

@@ -10,20 +10,27 @@ namespace lp {
 
 namespace {
 
-// Matrix failures are final: the message goes to standard output and the program ends
-// through the ordinary exit, so handlers registered with atexit still run.
-[[noreturn]] void Fail(const char* text) {
-    std::fputs(text, stdout);
+void FailureToStdout(const char* cp866_text) {
+    std::fputs(cp866_text, stdout);
     std::fflush(stdout);
+}
+
+MatrixFailureSink failure_sink = FailureToStdout;
+
+// Matrix failures are final: the message goes to the sink (standard output unless a program
+// chose otherwise) and the program ends through the ordinary exit, so handlers registered
+// with atexit still run.
+[[noreturn]] void Fail(const char* text) {
+    failure_sink(text);
     std::exit(1);
 }
 
+// Out of memory: the text is put together without allocating.
 [[noreturn]] void FailNoObject(const char* operation) {
-    std::fputs("Нет памяти для создания матрицы!\n"_cp866, stdout);
-    std::fputs(operation, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    std::exit(1);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s%s\n", "Нет памяти для создания матрицы!\n"_cp866,
+                  operation);
+    Fail(text);
 }
 
 Matrix* NewResult(const char* operation) {
@@ -37,6 +44,12 @@ bool SameSize(const Matrix& a, const Matrix& b) {
 }
 
 }  // namespace
+
+MatrixFailureSink SetMatrixFailureSink(MatrixFailureSink sink) {
+    MatrixFailureSink previous = failure_sink;
+    failure_sink = sink ? sink : FailureToStdout;
+    return previous;
+}
 
 void Matrix::Init() {
     A = nullptr;

@@ -62,4 +62,10 @@ inline constexpr std::size_t kFixed3Max = 320;
 // output and by the results file, so both print numbers the same way.
 int FormatFixed3(char* out, std::size_t size, double value);
 
+// Where the message of a failed matrix operation goes before the program ends with status 1:
+// by default standard output, as CP866 text. Installs `sink` (null: the default) and returns
+// the previous one.
+using MatrixFailureSink = void (*)(const char* cp866_text);
+MatrixFailureSink SetMatrixFailureSink(MatrixFailureSink sink);
+
 }  // namespace lp

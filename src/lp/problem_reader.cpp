@@ -94,14 +94,19 @@ void CutComment(char* s) {
 
 std::int16_t Reader::Load(const char* filename) {
     filename_ = filename;
-    host::ReadOpen opened = lines_.Open(filename);
-    if (opened == host::ReadOpen::kNotRegular) {
+    LineSource::Opened opened = lines_.Open(filename);
+    if (opened == LineSource::Opened::kNotRegular) {
         GError << "\nОшибка открытия входного файла: "_cp866 << filename
                << "\n(это не обычный файл, а устройство, канал или каталог)\n"_cp866;
         GlobalError();
         return 0;
     }
-    if (opened != host::ReadOpen::kOk) {
+    if (opened == LineSource::Opened::kNoMemory) {
+        GError << "\nНе хватает памяти под входной файл: "_cp866 << filename << '\n';
+        GlobalError();
+        return 0;
+    }
+    if (opened != LineSource::Opened::kOk) {
         GError << "\nОшибка открытия входного файла: "_cp866 << filename
                << "\n(запустите программу без параметров для подсказки)\n"_cp866;
         GlobalError();

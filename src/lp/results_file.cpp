@@ -1,5 +1,6 @@
 #include "lp/results_file.h"
 
+#include <new>
 #include <string>
 
 #include "host/cp866.h"
@@ -53,6 +54,13 @@ std::int16_t MSimplex() {
     } catch (const SolveRunAbandoned&) {
         AfterTimeWork();
         OFile.close();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        // The working vectors of a large problem: the run ends like any other without memory.
+        AfterTimeWork();
+        OFile.close();
+        GError << "\nНет памяти!!!"_cp866;
+        GlobalError();
         return 0;
     }
     OFile.close();

@@ -1,6 +1,5 @@
 // The problem file reader: its line texts, messages and warnings.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>

@@ -81,9 +81,10 @@ TEST_F(TabulonSolve, FailuresGoToStandardErrorWithStatusOne) {
         std::string err_start;
     } cases[] = {
         {Example("BADFMT.DAT"),
-         "\nКоличество переменных в ограничении на строке2\nбольше, чем n = 3\n"},
+         std::string(TABULON_EXAMPLES) +
+             "/BADFMT.DAT:8: Количество переменных в ограничении на строке2\nбольше, чем n = 3\n"},
         {Example("NOBASIS.DAT"), "\nЗадача  линейного  программирования должна быть\n"},
-        {"missing.dat", "\nОшибка открытия входного файла: missing.dat\n"},
+        {"missing.dat", "missing.dat: Ошибка открытия входного файла: missing.dat\n"},
         {"", "usage: tabulon-solve"},
         {"a b", "tabulon-solve: only one problem file"},
         {"--frobnicate x", "tabulon-solve: unknown option --frobnicate"},
@@ -101,7 +102,7 @@ TEST_F(TabulonSolve, WarningsGoToStandardErrorAndTheRunGoesOn) {
     Outcome r = Solve("SHORT.DAT");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
-              "\nВнимание: в ограничении заданы не все коэффициенты!\n"
+              "SHORT.DAT:5: Внимание: в ограничении заданы не все коэффициенты!\n"
               "          они принимаются нулевыми...\n\n");
 }
 

@@ -19,6 +19,7 @@
 #include "lp/results_file.h"
 #include "lp/simplex.h"
 #include "mps_run.h"
+#include "problem_run.h"
 
 using namespace lp;
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kOptimal = 0;
 constexpr int kFailure = 1;
-constexpr int kUnbounded = 2;
 
 bool EndsWith(const std::string& s, const char* tail) {
     std::string t(tail);
@@ -58,11 +58,6 @@ void Usage(std::FILE* to) {
         "Exit status: 0 optimal, 2 unbounded, 3 infeasible (MPS), 4 time limit, 5 iteration\n"
         "limit, 6 interrupted, 1 failure.\n",
         to);
-}
-
-void PrintUtf8(const std::string& cp866_text) {
-    std::string utf8 = cp866::to_utf8(cp866_text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
 }  // namespace
@@ -185,16 +180,5 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return kFailure;
     }
-    SetGlobalErrorSink(GlobalErrorToStderr);
-    SetIterationDisplay(nullptr);
-    OutFile = output;
-    if (LoadInputData(problem) != 1) return kFailure;
-    if (MSimplex() != 1) return kFailure;
-    const bool optimal = LastVerdict == SimplexVerdict::Optimal;
-    PrintUtf8(optimal ? "Данное решение является оптимальным!\n"_cp866
-                      : "Оптимум неограничен...!\n"_cp866);
-    PrintUtf8(LastIterationBlock);
-    std::fflush(stdout);
-    UnLoadData();
-    return optimal ? kOptimal : kUnbounded;
+    return RunProblem(problem, output);
 }

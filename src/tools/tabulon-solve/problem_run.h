@@ -1,0 +1,8 @@
+// tabulon-solve PROBLEM: the problem file read and solved as the interactive program does it.
+// Every message goes to standard error as UTF-8, a message of the reader after "file:line: ";
+// standard output gets the verdict and the last iteration block.
+#pragma once
+
+// Exit status: 0 optimal, 2 unbounded, 1 any failure (standard output that cannot be written
+// included).
+int RunProblem(const char* problem, const char* output);
