@@ -13,11 +13,7 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/src/app/tabulon ]; then \
-	  cd examples && ../$(BUILD)/src/app/tabulon EXAMPLE.DAT; \
-	else \
-	  $(BUILD)/src/tools/tabulon-keys/tabulon-keys; \
-	fi
+	cd examples && ../$(BUILD)/src/app/tabulon EXAMPLE.DAT
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
