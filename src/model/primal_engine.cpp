@@ -28,6 +28,8 @@ constexpr int kMaxCleanupRounds = 4;
 // The residuals of the fresh solves,  |A x + s|  and  |c_B - B'y|, relative, above which
 // the factorisation is not trusted.
 constexpr double kResidualTolerance = 1e-9;
+// The polishing pass aims this far inside the final tolerances.
+constexpr double kPolishMargin = 0.5;
 constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
 constexpr int kStrictestLevel = 3;
 constexpr std::uint64_t kPerturbationSeed = 0x5eed5eedULL;
@@ -40,6 +42,44 @@ PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
     nt_ = n_ + m_;
     sense_ = model.senseSign();
     ratio_tol_.primal_feasibility = options.primal_feasibility_tolerance;
+    dual_tol_ = options.dual_feasibility_tolerance;
+}
+
+double PrimalEngine::costScale() const {
+    double scale = 1.0;
+    for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(cost_[j]));
+    return scale;
+}
+
+// The largest violation of the model's bounds by a basic value, relative to 1 + |bound|.
+double PrimalEngine::finalPrimalViolation() const {
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        if (x_[j] < base_lower_[j]) {
+            worst = std::max(worst, (base_lower_[j] - x_[j]) / (1.0 + std::fabs(base_lower_[j])));
+        } else if (x_[j] > base_upper_[j]) {
+            worst = std::max(worst, (x_[j] - base_upper_[j]) / (1.0 + std::fabs(base_upper_[j])));
+        }
+    }
+    return worst;
+}
+
+// The largest reduced cost of the wrong sign, relative to 1 + max |c_j|.
+double PrimalEngine::finalDualViolation() const {
+    double worst = 0.0;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        double v = 0.0;
+        if (move_[j] == Move::kUp)
+            v = -d_[j];
+        else if (move_[j] == Move::kDown)
+            v = d_[j];
+        else if (move_[j] == Move::kBoth)
+            v = std::fabs(d_[j]);
+        worst = std::max(worst, v);
+    }
+    return worst / costScale();
 }
 
 void PrimalEngine::log(const std::string& line) const {
@@ -519,7 +559,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
     }
     if (need_rebuild_) return Step::kContinue;
 
-    const int q = pricing_.choose(d_, move_, options_.dual_feasibility_tolerance);
+    const int q = pricing_.choose(d_, move_, dual_tol_);
     if (q < 0) {
         if (!fresh_) {
             need_rebuild_ = true;
@@ -532,6 +572,19 @@ PrimalEngine::Step PrimalEngine::iterate() {
         if (perturbed_ || (shifted_ && cleanup_rounds_ < kMaxCleanupRounds)) {
             log("removing perturbation and shifts");
             removePerturbation();
+            return Step::kContinue;
+        }
+        if (!polishing_ && (finalPrimalViolation() > options_.final_primal_tolerance ||
+                            finalDualViolation() > options_.final_dual_tolerance)) {
+            // optimal to the working tolerances: go on to the final ones
+            polishing_ = true;
+            ratio_tol_.primal_feasibility = std::min(
+                ratio_tol_.primal_feasibility, kPolishMargin * options_.final_primal_tolerance);
+            dual_tol_ =
+                std::min(dual_tol_, kPolishMargin * options_.final_dual_tolerance * costScale());
+            log("polishing to the final tolerances");
+            need_rebuild_ = true;
+            fresh_ = false;
             return Step::kContinue;
         }
         status_ = SolveStatus::kOptimal;
@@ -658,7 +711,9 @@ SimplexResult PrimalEngine::result() const {
     r.iterations = iterations_;
     r.phase1_iterations = phase1_iterations_;
     r.col_value.assign(x_.begin(), x_.begin() + n_);
-    r.row_activity = rowActivities(model_, r.col_value);
+    // the engine's own activities, -s: a row at a side is exactly there
+    r.row_activity.resize(m_);
+    for (int i = 0; i < m_; ++i) r.row_activity[i] = -x_[n_ + i];
     r.objective = objectiveValue(model_, r.col_value);
     r.row_dual.resize(m_);
     r.col_dual.resize(n_);

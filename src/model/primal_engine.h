@@ -45,6 +45,9 @@ class PrimalEngine {
     void setPhaseCosts();
     double maxBasicInfeasibility() const;
     double primalResidual() const;
+    double costScale() const;
+    double finalPrimalViolation() const;
+    double finalDualViolation() const;
     double dualResidual() const;
     double sumBasicInfeasibility() const;
     void removePerturbation();
@@ -79,6 +82,8 @@ class PrimalEngine {
     DevexPricing pricing_;
     PivotRow pivot_row_;
     RatioTestTolerances ratio_tol_;
+    double dual_tol_ = 1e-7;
+    bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
     HVector column_, rho_, row_, work_;
     double column_density_ = 0.0, rho_density_ = 0.0;
 

@@ -51,6 +51,11 @@ struct SimplexOptions {
     Pricing pricing = Pricing::kDevex;
     double primal_feasibility_tolerance = 1e-7;
     double dual_feasibility_tolerance = 1e-7;
+    // An optimum to the tolerances above is polished until the model's bounds are violated by
+    // at most final_primal_tolerance (1 + |bound|) and the reduced costs by at most
+    // final_dual_tolerance (1 + max |c_j|).
+    double final_primal_tolerance = 1e-9;
+    double final_dual_tolerance = 1e-9;
     bool perturb = true;  // perturb bounds against stalling (always taken out at the end)
 };
 
