@@ -38,10 +38,10 @@ class TabulonSolve : public ::testing::Test {
     }
     ~TabulonSolve() override { std::filesystem::remove_all(dir); }
 
-    // Runs the program in the scratch folder with standard input closed.
-    Outcome Solve(const std::string& args) {
+    // Runs the program in the scratch folder with standard input closed (or from `input`).
+    Outcome Solve(const std::string& args, const std::string& input = "/dev/null") {
         std::string command = "cd '" + dir.string() + "' && '" TABULON_SOLVE "' " + args +
-                              " >out.txt 2>err.txt </dev/null";
+                              " >out.txt 2>err.txt <'" + input + "'";
         int raw = std::system(command.c_str());
         return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
                        ReadAll(dir / "err.txt")};
@@ -158,6 +158,89 @@ TEST_F(TabulonSolve, HelpPrintsTheUsage) {
     Outcome r = Solve("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, 42), "usage: tabulon-solve PROBLEM [--output FIL");
+}
+
+TEST_F(TabulonSolve, VersionAndTheHelpsPromises) {
+    Outcome v = Solve("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "tabulon-solve 1.0\n");
+    Outcome h = Solve("-h");
+    for (const char* part :
+         {"--quiet", "--verbose[=LEVEL]", "--time-limit SECONDS", "--iteration-limit N",
+          "Languages:", "4 time limit", "5 iteration limit", "6 interrupted", "\"-\" reads it"})
+        EXPECT_NE(h.out.find(part), std::string::npos) << part;
+}
+
+// A bad command line: one line saying why, then where to look; nothing is run or written.
+TEST_F(TabulonSolve, BadCommandLinesSayWhyInOneLine) {
+    std::ofstream(dir / "small.mps") << kModel;
+    struct Case {
+        std::string args, line;
+    } cases[] = {
+        {Example("EXAMPLE.DAT") + " --solution s.txt",
+         "tabulon-solve: --solution applies to models (MPS), not to the problem file "},
+        {Example("EXAMPLE.DAT") + " --time-limit 5", "tabulon-solve: --time-limit applies to"},
+        {Example("EXAMPLE.DAT") + " --no-scale", "tabulon-solve: --no-scale applies to"},
+        {"small.mps --output o.res",
+         "tabulon-solve: --output applies to problem files; the model small.mps takes"},
+        {"--mps small.mps -o o.res", "tabulon-solve: --output applies to problem files"},
+        {"-x small.mps", "tabulon-solve: unknown option -x"},
+        {"small.mps --solution", "tabulon-solve: --solution needs a file name"},
+        {"small.mps --solution=", "tabulon-solve: --solution needs a file name"},
+        {"small.mps --iteration-limit -3", "tabulon-solve: --iteration-limit needs a count"},
+        {"small.mps --verbose=7", "tabulon-solve: --verbose takes a level from 0 to 2"},
+        {"--mps small.mps other.mps", "tabulon-solve: only one problem file"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Solve(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err.substr(0, c.line.size()), c.line) << c.args << "\n" << r.err;
+        const std::size_t first_end = r.err.find('\n');
+        EXPECT_EQ(r.err.substr(first_end + 1), "Try 'tabulon-solve --help' for more.\n") << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.res"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "TABULON.RES"));
+}
+
+TEST_F(TabulonSolve, MinusReadsTheStandardInput) {
+    const std::string example = std::string(TABULON_EXAMPLES) + "/EXAMPLE.DAT";
+    Outcome from_file = Solve(Example("EXAMPLE.DAT") + " -o file.res");
+    Outcome piped = Solve("- -o piped.res", example);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, from_file.out);
+    EXPECT_EQ(ReadAll(dir / "piped.res"), ReadAll(dir / "file.res"));
+    // Messages name it as compilers do.
+    Outcome bad = Solve("-", std::string(TABULON_EXAMPLES) + "/BADFMT.DAT");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.substr(0, 9), "<stdin>:8") << bad.err;
+    // A model needs --mps -.
+    std::ofstream(dir / "small.mps") << kModel;
+    Outcome model = Solve("--mps - -q", (dir / "small.mps").string());
+    EXPECT_EQ(model.status, 0) << model.err;
+    EXPECT_NE(model.out.find("Objective: -14\n"), std::string::npos) << model.out;
+    std::ofstream(dir / "bad.mps") << "NAME B\nROWS\n N C\nCOLUMNS\n X C abc\nENDATA\n";
+    Outcome bad_model = Solve("--mps -", (dir / "bad.mps").string());
+    EXPECT_EQ(bad_model.err, "tabulon-solve: <stdin>: line 5: 'abc' is not a number\n");
+}
+
+TEST_F(TabulonSolve, VerboseLogsQuietDoesNot) {
+    std::ofstream(dir / "small.mps") << kModel;
+    Outcome problem = Solve(Example("PLAN.DAT") + " --verbose");
+    EXPECT_EQ(problem.status, 0);
+    EXPECT_EQ(problem.err,
+              "Файл результатов: TABULON.RES\nИтерация N0\nИтерация N1\nИтерация N2\n");
+    Outcome model = Solve("small.mps -v");
+    EXPECT_EQ(model.err.rfind("tabulon-solve: model small.mps: engine pfi, scaled,", 0), 0u)
+        << model.err;
+    EXPECT_NE(model.err.find("  iteration 0  objective"), std::string::npos) << model.err;
+    for (const char* quiet : {"-q", "--verbose=0"}) {
+        Outcome q = Solve(std::string("small.mps ") + quiet);
+        EXPECT_EQ(q.status, 0);
+        EXPECT_EQ(q.err, "") << quiet;
+        EXPECT_EQ(q.out.substr(0, 12), "Model: SMALL") << quiet;
+    }
 }
 
 }  // namespace

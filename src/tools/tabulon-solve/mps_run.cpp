@@ -94,12 +94,13 @@ int RunMps(const MpsRunOptions& options) {
     model::Model m;
     model::MpsDetails details;
     std::string error;
+    const std::string& name = options.shown_name.empty() ? options.model : options.shown_name;
     if (!model::readMpsFile(options.model, m, error, details)) {
-        std::fprintf(stderr, "tabulon-solve: %s: %s\n", options.model.c_str(), error.c_str());
+        std::fprintf(stderr, "tabulon-solve: %s: %s\n", name.c_str(), error.c_str());
         return kMpsFailure;
     }
     for (const std::string& w : details.warnings)
-        std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", options.model.c_str(), w.c_str());
+        std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", name.c_str(), w.c_str());
     // The sizes come first, so that a run stopped early still shows them.
     std::printf("Model: %s (%d rows, %d columns, %d nonzeros)\n", m.name.c_str(), m.num_row,
                 m.num_col, m.numNonzeros());

@@ -12,9 +12,11 @@ enum class MpsEngine {
 
 struct MpsRunOptions {
     std::string model;
-    std::string solution;  // empty: none
-    std::string results;   // empty: none (canonical-form route only)
+    std::string solution;    // empty: none
+    std::string results;     // empty: none (canonical-form route only)
+    std::string shown_name;  // the model's name in messages; empty: `model`
     bool quiet = false;
+    bool log_progress = false;  // progress as log lines on any standard error (--verbose)
     bool scale = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
     MpsEngine engine = MpsEngine::kPfi;

@@ -15,20 +15,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One line on standard error, rewritten a few times a second.
+// One line on standard error, rewritten a few times a second; or, as a log, one line each
+// time.
 class ProgressLine {
   public:
-    explicit ProgressLine(bool on) : on_(on) {}
+    ProgressLine(bool on, bool log) : on_(on), log_(log) {}
     ~ProgressLine() { Clear(); }
     void Show(int phase, long long iteration, double objective) {
         if (!on_) return;
         auto now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(250)) return;
         last_ = now;
-        std::fprintf(stderr, "\rphase %d  iteration %lld  objective %.10g   ", phase, iteration,
-                     objective);
+        std::fprintf(stderr,
+                     log_ ? "phase %d  iteration %lld  objective %.10g\n"
+                          : "\rphase %d  iteration %lld  objective %.10g   ",
+                     phase, iteration, objective);
         std::fflush(stderr);
-        shown_ = true;
+        shown_ = !log_;
     }
     void Clear() {
         if (!shown_) return;
@@ -38,7 +41,7 @@ class ProgressLine {
     }
 
   private:
-    bool on_;
+    bool on_, log_;
     bool shown_ = false;
     Clock::time_point last_{};
 };
@@ -83,7 +86,8 @@ RunOutcome RunPfi(const model::Model& m, const MpsRunOptions& options, const Run
             return out;
         }
     }
-    ProgressLine progress(!options.quiet && ::isatty(2));
+    ProgressLine progress(!options.quiet && (options.log_progress || ::isatty(2)),
+                          options.log_progress);
     std::string block;
     long long iterations = 0;
     pfi::PfiSolution solution;

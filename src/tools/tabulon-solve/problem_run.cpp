@@ -47,13 +47,16 @@ void WriteUtf8ToStderr(const char* cp866_text) {
 
 // A message of the reader names the file and the line it stands on, as compilers do; the
 // line break the message starts with is not needed after that.
+const char* shown_problem = nullptr;  // the name messages give the problem file
+
 void ProblemMessage(const char* cp866_text) {
     lp::ReaderPlace place;
     if (lp::CurrentReaderPlace(place)) {
+        const char* file = shown_problem ? shown_problem : place.file;
         if (place.line > 0)
-            std::fprintf(stderr, "%s:%lld: ", place.file, static_cast<long long>(place.line));
+            std::fprintf(stderr, "%s:%lld: ", file, static_cast<long long>(place.line));
         else
-            std::fprintf(stderr, "%s: ", place.file);
+            std::fprintf(stderr, "%s: ", file);
         if (*cp866_text == '\n') ++cp866_text;
     }
     WriteUtf8ToStderr(cp866_text);
@@ -72,9 +75,22 @@ void PrintUtf8(const std::string& cp866_text) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
+// --verbose: each iteration's number, in the words of the results file.
+void LogIteration(std::int64_t iteration) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%s%lld\n", "Итерация N"_cp866,
+                  static_cast<long long>(iteration));
+    WriteUtf8ToStderr(line);
+}
+
 }  // namespace
 
-int RunProblem(const char* problem, const char* output) {
+int RunProblem(const char* problem, const char* output, const char* shown, bool log) {
+    shown_problem = shown;
+    if (log) {
+        std::string line = "Файл результатов: "_cp866 + std::string(output) + "\n";
+        WriteUtf8ToStderr(line.c_str());
+    }
     if (SameFile(problem, output)) {
         std::fprintf(stderr, "tabulon-solve: %s is the problem file itself: results not written\n",
                      output);
@@ -82,14 +98,14 @@ int RunProblem(const char* problem, const char* output) {
     }
     lp::SetGlobalErrorSink(ProblemMessage);
     lp::SetMatrixFailureSink(WriteUtf8ToStderr);
-    lp::SetIterationDisplay(nullptr);
+    lp::SetIterationDisplay(log ? LogIteration : nullptr);
     lp::OutFile = output;
     if (lp::LoadInputData(problem) != 1) {
         if (lp::LastFileHadCrOnlyLineEnds())
             std::fprintf(stderr,
                          "%s: its lines end with CR alone, so it reads as one line; save it with "
                          "LF or CR LF line ends (tr '\\r' '\\n' converts it)\n",
-                         problem);
+                         shown);
         return kFailure;
     }
     if (lp::MSimplex() != 1) return kFailure;

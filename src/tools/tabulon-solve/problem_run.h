@@ -5,4 +5,6 @@
 
 // Exit status: 0 optimal, 2 unbounded, 1 any failure (standard output that cannot be written
 // included).
-int RunProblem(const char* problem, const char* output);
+// `shown` is the problem's name in messages (that of standard input's copy, say); `log` writes
+// the results file's name and each iteration's number to standard error.
+int RunProblem(const char* problem, const char* output, const char* shown, bool log);

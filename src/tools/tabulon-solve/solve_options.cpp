@@ -1,0 +1,256 @@
+#include "solve_options.h"
+
+#include <getopt.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+const char* const kSolveHelp =
+    "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
+    "       tabulon-solve [--mps] MODEL [--solution FILE] [--results FILE] [--engine pfi]\n"
+    "                     [--refactor K] [--no-scale] [--time-limit SECONDS]\n"
+    "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
+    "       tabulon-solve --help | --version\n"
+    "\n"
+    "Solves a linear programme without touching the terminal. The file is a problem file in\n"
+    "the interactive program's format, or a model in MPS format (fixed or free, plain or\n"
+    "gzip) when it is named *.mps or *.mps.gz or given with --mps. \"-\" reads it from the\n"
+    "standard input (a model then needs --mps -).\n"
+    "\n"
+    "Problem files:\n"
+    "  -o, --output FILE      the results file (default TABULON.RES in the current folder)\n"
+    "  Standard output gets the verdict and the last iteration block.\n"
+    "\n"
+    "Models:\n"
+    "  --mps MODEL            read MODEL as MPS whatever its name\n"
+    "  --solution FILE        one line per column (name, value), then \"rows\" and one line\n"
+    "                         per row (name, activity)\n"
+    "  --results FILE         every iteration block, as the problem files' results file\n"
+    "  --engine pfi           the canonical form by the product-form iteration (the default)\n"
+    "  --refactor K           rebuild the eta file every K pivots (0 never; by default\n"
+    "                         max(100, rows / 8))\n"
+    "  --no-scale             do not scale the model\n"
+    "  --time-limit SECONDS   stop after this much time (exit status 4)\n"
+    "  --iteration-limit N    stop after N iterations (exit status 5)\n"
+    "  Standard output gets the report: status, objective, iterations of each phase,\n"
+    "  residuals and time. Ctrl+C stops the run with its report (exit status 6).\n"
+    "\n"
+    "Both:\n"
+    "  -q, --quiet            no progress (the same as --verbose=0)\n"
+    "  -v, --verbose[=LEVEL]  0 no progress; 1 (the default) a progress line on a terminal's\n"
+    "                         standard error; 2 (-v) the settings, then the progress as log\n"
+    "                         lines on standard error, a terminal or not\n"
+    "  -h, --help             this text\n"
+    "  -V, --version          the version\n"
+    "\n"
+    "Languages: the verdicts, iteration blocks and messages of a problem file are Russian,\n"
+    "as the interactive program shows them; the report and messages of a model run and the\n"
+    "messages about the command line are English. Standard output and standard error are\n"
+    "UTF-8; results files are CP866 with CR LF line ends (iconv -f cp866 reads them).\n"
+    "\n"
+    "Exit status: 0 optimal, 1 failure (bad input, an unwritable file, a bad option),\n"
+    "2 unbounded, 3 infeasible, 4 time limit, 5 iteration limit, 6 interrupted.\n";
+
+namespace {
+
+// Options without a one-letter form.
+enum : int {
+    kOptMps = 256,
+    kOptSolution,
+    kOptResults,
+    kOptEngine,
+    kOptRefactor,
+    kOptNoScale,
+    kOptTimeLimit,
+    kOptIterationLimit,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", optional_argument, nullptr, 'v'},
+    {"output", required_argument, nullptr, 'o'},
+    {"mps", required_argument, nullptr, kOptMps},
+    {"solution", required_argument, nullptr, kOptSolution},
+    {"results", required_argument, nullptr, kOptResults},
+    {"engine", required_argument, nullptr, kOptEngine},
+    {"refactor", required_argument, nullptr, kOptRefactor},
+    {"no-scale", no_argument, nullptr, kOptNoScale},
+    {"time-limit", required_argument, nullptr, kOptTimeLimit},
+    {"iteration-limit", required_argument, nullptr, kOptIterationLimit},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = ":hVqvo:";
+
+std::string option_name(int val) {
+    for (const option& o : kLongOptions)
+        if (o.name && o.val == val) return std::string("--") + o.name;
+    return std::string("-") + static_cast<char>(val);
+}
+
+// What an option's value is, for the message when it is missing.
+const char* value_kind(int val) {
+    switch (val) {
+        case kOptRefactor:
+        case kOptIterationLimit:
+            return "a count";
+        case kOptTimeLimit:
+            return "seconds";
+        case kOptEngine:
+            return "an engine name (pfi)";
+        default:
+            return "a file name";
+    }
+}
+
+bool ends_with(const std::string& s, const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+    return true;
+}
+
+// A whole decimal count in [low, high].
+bool read_count(const char* text, long long low, long long high, long long& value) {
+    if (!*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::string& error) {
+    std::string mps_file;
+    bool mps = false, output_given = false;
+    std::vector<int> model_only;  // options that only a model run takes, as given
+    bool help = false, version = false;
+    opterr = 0;
+    optind = 0;  // a fresh scan (GNU getopt), also when called more than once
+    for (;;) {
+        const int c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (c == -1) break;
+        const char* arg = optarg;
+        long long n = 0;
+        switch (c) {
+            case 'h':
+                help = true;
+                break;
+            case 'V':
+                version = true;
+                break;
+            case 'q':
+                options.verbosity = 0;
+                break;
+            case 'v':
+                if (!arg) {
+                    options.verbosity = 2;
+                } else if (read_count(arg, 0, 2, n)) {
+                    options.verbosity = static_cast<int>(n);
+                } else {
+                    error = "tabulon-solve: --verbose takes a level from 0 to 2";
+                    return CommandLine::kError;
+                }
+                break;
+            case 'o':
+                options.output = arg;
+                output_given = true;
+                break;
+            case kOptMps:
+                mps = true;
+                mps_file = arg;
+                break;
+            case kOptSolution:
+                options.model.solution = arg;
+                break;
+            case kOptResults:
+                options.model.results = arg;
+                break;
+            case kOptEngine:
+                if (std::strcmp(arg, "pfi") != 0) {
+                    error = "tabulon-solve: --engine needs pfi";
+                    return CommandLine::kError;
+                }
+                options.model.engine = MpsEngine::kPfi;
+                break;
+            case kOptRefactor:
+                if (!read_count(arg, 0, 1000000, n)) {
+                    error = "tabulon-solve: --refactor needs a count from 0 to 1000000";
+                    return CommandLine::kError;
+                }
+                options.model.refactor = static_cast<int>(n);
+                break;
+            case kOptNoScale:
+                options.model.scale = false;
+                break;
+            case kOptTimeLimit: {
+                char* end = nullptr;
+                const double seconds = std::strtod(arg, &end);
+                if (!*arg || *end != '\0' || !(seconds >= 0) || seconds > 1e9) {
+                    error = "tabulon-solve: --time-limit needs seconds from 0 to 1e9";
+                    return CommandLine::kError;
+                }
+                options.model.time_limit = seconds;
+                break;
+            }
+            case kOptIterationLimit:
+                if (!read_count(arg, 0, 1000000000000000000LL, n)) {
+                    error = "tabulon-solve: --iteration-limit needs a count from 0";
+                    return CommandLine::kError;
+                }
+                options.model.iteration_limit = n;
+                break;
+            case ':':
+                error = "tabulon-solve: " + option_name(optopt) + " needs " + value_kind(optopt);
+                return CommandLine::kError;
+            default: {  // '?'
+                std::string name = optopt ? std::string("-") + static_cast<char>(optopt)
+                                          : std::string(argv[optind - 1]);
+                name = name.substr(0, name.find('='));
+                error = "tabulon-solve: unknown option " + name;
+                return CommandLine::kError;
+            }
+        }
+        if (c >= kOptSolution && c <= kOptIterationLimit) model_only.push_back(c);
+        if (arg && !*arg && c != 'v') {
+            error = "tabulon-solve: " + option_name(c) + " needs " + value_kind(c);
+            return CommandLine::kError;
+        }
+    }
+    if (help) return CommandLine::kHelp;
+    if (version) return CommandLine::kVersion;
+
+    const int files = argc - optind + (mps ? 1 : 0);
+    if (files == 0) {
+        error = "usage: tabulon-solve [OPTION]... PROBLEM | MODEL | -";
+        return CommandLine::kError;
+    }
+    if (files > 1) {
+        error = "tabulon-solve: only one problem file";
+        return CommandLine::kError;
+    }
+    options.input = mps ? mps_file : argv[optind];
+    options.kind = mps || ends_with(options.input, ".mps") || ends_with(options.input, ".mps.gz")
+                       ? InputKind::kModel
+                       : InputKind::kProblem;
+    if (options.kind == InputKind::kProblem && !model_only.empty()) {
+        error = "tabulon-solve: " + option_name(model_only.front()) +
+                " applies to models (MPS), not to the problem file " + options.input;
+        return CommandLine::kError;
+    }
+    if (options.kind == InputKind::kModel && output_given) {
+        error = "tabulon-solve: --output applies to problem files; the model " + options.input +
+                " takes --results or --solution";
+        return CommandLine::kError;
+    }
+    options.model.model = options.input;
+    options.model.quiet = options.verbosity == 0;
+    options.model.log_progress = options.verbosity >= 2;
+    return CommandLine::kRun;
+}
