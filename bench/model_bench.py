@@ -145,7 +145,7 @@ def main(argv=None):
     if have["textbook"]:
         notes.append(run(["glpsol", "--version"], 10)[1].splitlines()[0])
     if have["clp"]:
-        mo = re.search(r"Version: (\S+)", run(["clp", "-quit"], 10)[1])
+        mo = re.search(r"version ([0-9.]+)", run(["clp", "-quit"], 10)[1])
         notes.append("CLP %s" % (mo.group(1) if mo else "?"))
     if python:
         notes.append("SciPy %s (%s)" % (scipy_version, python))
