@@ -1,0 +1,1 @@
+"""Shared pieces of the benchmark scripts, one module per job (see bench/README.md)."""
