@@ -317,7 +317,8 @@ void PrimalEngine::tighten(const char* why) {
 bool PrimalEngine::rebuild() {
     ++rebuilds_;
     std::vector<double> old_x_basic(m_), old_d;
-    const bool compare = rebuilds_ > 1 && !fresh_;
+    const bool compare = rebuilds_ > 1 && !fresh_ && !bounds_moved_;
+    bounds_moved_ = false;
     if (compare) {
         for (int i = 0; i < m_; ++i) old_x_basic[i] = x_[basic_index_[i]];
         old_d = d_;
@@ -352,6 +353,16 @@ bool PrimalEngine::rebuild() {
             shifted_ = true;
         } else {
             phase_ = 1;
+            if (options_.log_level > 1) {
+                for (int i = 0; i < m_; ++i) {
+                    const int j = basic_index_[i];
+                    const double inf = infeasibilityOf(x_[j], lower_[j], upper_[j]);
+                    if (inf > tol) {
+                        std::fprintf(stderr, "  basic %d = %.10g in [%.10g, %.10g], was %.10g\n", j,
+                                     x_[j], lower_[j], upper_[j], old_x_basic[i]);
+                    }
+                }
+            }
             log("primal infeasible at refactorisation: back to phase 1");
         }
     }
@@ -405,6 +416,7 @@ void PrimalEngine::removePerturbation() {
     shifted_ = false;
     cleanup_ = true;
     ++cleanup_rounds_;
+    bounds_moved_ = true;
     need_rebuild_ = true;
     fresh_ = false;
 }
@@ -450,6 +462,7 @@ bool PrimalEngine::stalled() {
             if (position_[j] < 0) settleNonbasic(j);
         }
         need_rebuild_ = true;
+        bounds_moved_ = true;
         log("no progress: bounds perturbed");
         return false;
     }
@@ -486,11 +499,29 @@ bool PrimalEngine::updatePhase1Costs() {
     return true;
 }
 
-void PrimalEngine::flip(int entering, int direction, double step) {
+// Moves the basic values by the step of the entering column. Entries below the pivot
+// tolerance do not block in the ratio test, so a feasible value can still be carried past
+// its bound; that bound is shifted to the value (taken out again before the end).
+void PrimalEngine::moveBasics(int direction, double step) {
+    const double tol = ratio_tol_.primal_feasibility;
     for (int k = 0; k < column_.count; ++k) {
         const int i = column_.index[k];
-        x_[basic_index_[i]] -= direction * step * column_.array[i];
+        const int j = basic_index_[i];
+        const bool was_feasible = x_[j] >= lower_[j] - tol && x_[j] <= upper_[j] + tol;
+        x_[j] -= direction * step * column_.array[i];
+        if (!was_feasible) continue;
+        if (x_[j] < lower_[j] - tol) {
+            lower_[j] = x_[j];
+            shifted_ = true;
+        } else if (x_[j] > upper_[j] + tol) {
+            upper_[j] = x_[j];
+            shifted_ = true;
+        }
     }
+}
+
+void PrimalEngine::flip(int entering, int direction, double step) {
+    moveBasics(direction, step);
     const bool to_upper = direction > 0;
     placeNonbasic(entering, to_upper);
 }
@@ -499,11 +530,7 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
     const int p = ratio.position;
     const int leaving = basic_index_[p];
     const double step = ratio.step;
-    // primal values
-    for (int k = 0; k < column_.count; ++k) {
-        const int i = column_.index[k];
-        x_[basic_index_[i]] -= direction * step * column_.array[i];
-    }
+    moveBasics(direction, step);
     x_[entering] += direction * step;
     // the leaving column rests exactly at its bound; a value past it shifts the bound
     if (ratio.leaving_to_upper) {

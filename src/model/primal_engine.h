@@ -54,6 +54,7 @@ class PrimalEngine {
     void tighten(const char* why);
     Step iterate();
     void pivot(int entering, int direction, const RatioTestResult& ratio);
+    void moveBasics(int direction, double step);
     void flip(int entering, int direction, double step);
     bool updatePhase1Costs();
     bool limitReached();
@@ -90,6 +91,7 @@ class PrimalEngine {
     int phase_ = 2;
     bool fresh_ = false;
     bool need_rebuild_ = true;
+    bool bounds_moved_ = false;  // the next rebuild has nothing to compare against
     bool perturbed_ = false;
     bool shifted_ = false;
     bool cleanup_ = false;  // the perturbation was taken out: no more shifts at rebuilds
