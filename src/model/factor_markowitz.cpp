@@ -159,7 +159,9 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         --remaining;
     };
 
-    std::vector<int> where(m, -1);  // offset of a row's entry in the column being updated
+    // Rows met in the column being updated (seen[i] == stamp) and their offsets in it.
+    std::vector<int> seen(m, 0), seen_offset(m, 0);
+    int stamp = 0;
     const double u = pivot_threshold_;
     while (remaining > 0) {
         while (col_lists.head[0] >= 0) dropColumn(col_lists.head[0]);
@@ -237,25 +239,35 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         for (int e = rows.start[r]; e < rows.start[r] + rows.count[r]; ++e) {
             const int k = rows.index[e];
             if (k == p) continue;
-            const int at_r = cols.find(k, r);
+            // One pass over column k finds a_rk and where the rows of the L eta sit.
+            ++stamp;
+            int at_r = -1;
+            const int first = cols.start[k];
+            for (int at = first; at < first + cols.count[k]; ++at) {
+                const int i = cols.index[at];
+                if (i == r) {
+                    at_r = at;
+                } else {
+                    seen[i] = stamp;
+                    seen_offset[i] = at - first;
+                }
+            }
             const double a_rk = cols.value[at_r];
             ut_row_.push_back(r);
             ut_position_.push_back(k);
             ut_value_.push_back(a_rk);
+            const int last = first + cols.count[k] - 1;
+            if (at_r != last) seen_offset[cols.index[last]] = at_r - first;
             cols.removeAt(k, at_r);
-            if (l_last > l_first) {
-                for (int o = 0; o < cols.count[k]; ++o) where[cols.index[cols.start[k] + o]] = o;
-                for (int l = l_first; l < l_last; ++l) {
-                    const int i = lc_index_[l];
-                    const double delta = -a_rk * lc_value_[l];
-                    if (where[i] >= 0) {
-                        cols.value[cols.start[k] + where[i]] += delta;
-                    } else {
-                        cols.append(k, i, delta);
-                        rows.append(i, k, 0.0);
-                    }
+            for (int l = l_first; l < l_last; ++l) {
+                const int i = lc_index_[l];
+                const double delta = -a_rk * lc_value_[l];
+                if (seen[i] == stamp) {
+                    cols.value[cols.start[k] + seen_offset[i]] += delta;
+                } else {
+                    cols.append(k, i, delta);
+                    rows.append(i, k, 0.0);
                 }
-                for (int o = 0; o < cols.count[k]; ++o) where[cols.index[cols.start[k] + o]] = -1;
             }
             col_max[k] = -1.0;
             col_lists.relist(k, cols.count[k]);
