@@ -4,6 +4,8 @@
 #include "app/main_menu.h"
 #include "app/solve_job.h"
 #include "host/cp866.h"
+#include "host/machine.h"
+#include "host/mode_change.h"
 #include "vlwm/vlwm.h"
 
 using namespace vlwm;
@@ -14,9 +16,8 @@ namespace {
 const char* const kTitleLine =
     "Zun                       ПРОГРАММА TABULON                            Версия 1 "_cp866;
 
-}  // namespace
-
-int RunTabulon(int argc, char** argv) {
+// Start-up, one of the two roads, shutdown.
+void RunScreens(int argc, char** argv) {
     StartMonitor();
     SetBackGround(16);
     cursor(host::cursor_shape::kHide);
@@ -41,5 +42,25 @@ int RunTabulon(int argc, char** argv) {
     }
     cursor(host::cursor_shape::kRestore);
     FinishMonitor();
+}
+
+}  // namespace
+
+int RunTabulon(int argc, char** argv) {
+    // A terminal that shrinks below the rows the program runs with, where a smaller mode
+    // still fits, unwinds the screens from the next key wait: they start again in that mode,
+    // on the road they were on (the main menu, or the named file solved again).
+    host::allow_mode_change(true);
+    for (;;) {
+        try {
+            RunScreens(argc, argv);
+            break;
+        } catch (const host::ModeChange& change) {
+            cursor(host::cursor_shape::kRestore);
+            FinishMonitor();
+            host::set_screen_rows(change.rows);
+        }
+    }
+    host::allow_mode_change(false);
     return 0;
 }

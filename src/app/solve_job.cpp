@@ -12,6 +12,7 @@
 #include "host/cp866.h"
 #include "host/dos_files.h"
 #include "host/dos_path.h"
+#include "host/mode_change.h"
 #include "lp/problem_data.h"
 #include "lp/problem_reader.h"
 #include "lp/results_file.h"
@@ -47,7 +48,12 @@ void GeneralWork() {
     Ccputs(1, "Тихо!"_cp866);
     Ccputs(2, "Идут вычисления..."_cp866);
     Ccputs(3, "Интерация номер:"_cp866);
-    if (MSimplex() == 1) {
+    int solved = 0;
+    {
+        host::ModeChangeHeld whole_run;  // the results file is written to its end first
+        solved = MSimplex();
+    }
+    if (solved == 1) {
         progress.Close();
         OutResults();
         UnLoadData();
@@ -58,7 +64,11 @@ std::int16_t GetDATA() {
     if (DATFile.empty() && !GetDATFile()) return 0;
     // The name is dropped whether the load worked or not: after a failed load the next solve
     // shows the dialog again, so that another file can be chosen.
-    const bool loaded = LoadInputData(DATFile.c_str());
+    bool loaded = false;
+    {
+        host::ModeChangeHeld whole_load;
+        loaded = LoadInputData(DATFile.c_str());
+    }
     DATFile.clear();
     return loaded ? 1 : 0;
 }

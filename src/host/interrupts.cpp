@@ -2,6 +2,7 @@
 
 #include "host/backend.h"
 #include "host/machine_state.h"
+#include "host/mode_change.h"
 
 namespace host {
 
@@ -96,6 +97,7 @@ void idle() {
     auto& m = machine();
     if (!m.backend) return;
     present();
+    take_mode_change();  // the program waits for a key: a safe place to start its screens again
     if (m.key_queue.empty()) m.backend->wait_until(m.next_tick_ms);
     m.backend->pump_input();
     deliver_due_ticks();

@@ -37,7 +37,9 @@ void deliver_due_ticks();
 
 // One polling point: takes input from the backend, runs due ticks, shows the page.
 void poll();
-// Sleeps (in the backend) until input arrives or the next tick is due, then polls.
+// Sleeps (in the backend) until input arrives or the next tick is due, then polls. The
+// program calls it while it waits for a key, so a mode change it allows is thrown here
+// (host/mode_change.h).
 void idle();
 // Waits `ms` milliseconds, running ticks; the page is shown (and recorded, headless) first.
 void delay(int ms);

@@ -30,6 +30,12 @@ struct MachineState {
     int bios_head = 0, bios_count = 0;
 
     double last_present_ms = -1e300;
+
+    // A text-mode change the backend asks for (rows, 0 for none), whether the program takes
+    // one, and how many sections hold it off.
+    int mode_request = 0;
+    bool mode_change_allowed = false;
+    int mode_change_held = 0;
 };
 
 MachineState& machine();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program on terminals of other sizes and types: 80x24 shows the page without the
 # desktop's bottom row, the hint line on the last line; a larger terminal shows the page
-# centred on a blank surround; a terminal that cannot place the cursor is refused. And the
-# command line's answers that need no screen: --help, --version, a problem file that is not
-# there.
+# centred on a blank surround, and a 50-row start that shrinks goes on in 25 rows; a terminal
+# that cannot place the cursor is refused. And the command line's answers that need no
+# screen: --help, --version, a problem file that is not there.
 set -u
 tabulon=$1
 examples=$2
@@ -52,6 +52,28 @@ wait_text "$menu_text"
 expect_rows 6 61 80 "$title" "$desktop"
 [ "$(cells 54 61 2)" = "▒▒" ] || fail "the 50-row desktop does not reach line 54"
 [ -z "$(row 5)" ] && [ -z "$(row 56)" ] || fail "the surround above or below is not blank"
+tm send-keys Escape
+wait_for '^rc=0$'
+
+# A 50-row start that shrinks to 30 lines goes on in 25 rows, centred: from the about viewer
+# the screens start again at the main menu.
+start_shell 80 50
+tm send-keys "clear; cd $dir && $tabulon; echo rc=\$?" Enter
+wait_text "$menu_text"
+expect_rows 1 1 80 "$title"
+expect_rows 50 1 80 "$hints"
+tm send-keys Down Down Enter
+wait_text ' О Программе '
+tm resize-window -x 80 -y 30
+wait_text "$menu_text"
+expect_rows 3 1 80 "$title" "$desktop"
+expect_rows 27 1 80 "$hints"
+on_screen ' О Программе ' && fail "the about viewer is still shown after the mode change"
+on_screen 'needs at least' && fail "the message stayed after the mode change"
+tm send-keys Enter
+wait_text 'example  dat'
+tm send-keys Escape
+wait_gone 'example  dat'
 tm send-keys Escape
 wait_for '^rc=0$'
 

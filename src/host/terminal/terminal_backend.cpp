@@ -22,6 +22,7 @@
 #include "host/cp866.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
+#include "host/mode_change.h"
 #include "host/terminal/exit_paths.h"
 #include "host/terminal/held_output.h"
 
@@ -449,9 +450,15 @@ void TerminalBackend::present(const Cell* page, int rows, const BiosState& bios)
     handle_wake_requests();
     const PageLayout layout = layout_page(lines_, columns_, rows, options_.spare_row);
     if (!layout.fits) {
+        // A smaller mode may still fit: the program may take it (host/mode_change.h); until
+        // it does, or when it does not, the message.
+        const int fitting = std::max(rows_for_terminal(lines_), kMinRows);
+        if (fitting < rows && layout_page(lines_, columns_, fitting, options_.spare_row).fits)
+            request_mode_change(fitting);
         show_too_small(rows);
         return;
     }
+    request_mode_change(0);
     if (too_small_shown_) {
         too_small_shown_ = false;
         clearok(curscr, TRUE);
