@@ -231,7 +231,7 @@ TEST_F(TabulonSolve, VerboseLogsQuietDoesNot) {
     EXPECT_EQ(problem.status, 0);
     EXPECT_EQ(problem.err,
               "Файл результатов: TABULON.RES\nИтерация N0\nИтерация N1\nИтерация N2\n");
-    Outcome model = Solve("small.mps -v");
+    Outcome model = Solve("small.mps -v --engine pfi");
     EXPECT_EQ(model.err.rfind("tabulon-solve: model small.mps: engine pfi, scaled,", 0), 0u)
         << model.err;
     EXPECT_NE(model.err.find("  iteration 0  objective"), std::string::npos) << model.err;

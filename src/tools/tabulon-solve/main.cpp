@@ -26,13 +26,14 @@ int Print(const char* text) {
 
 // --verbose: what a model run is going to do.
 void LogModelSettings(const MpsRunOptions& o, const char* shown) {
-    std::fprintf(stderr, "tabulon-solve: model %s: engine pfi, %s, ", shown,
+    const bool pfi = o.engine == MpsEngine::kPfi || !o.results.empty();
+    std::fprintf(stderr, "tabulon-solve: model %s: engine %s, %s, ", shown, pfi ? "pfi" : "primal",
                  o.scale ? "scaled" : "not scaled");
-    if (o.refactor < 0)
+    if (pfi && o.refactor < 0)
         std::fputs("eta file rebuilt by size, ", stderr);
-    else if (o.refactor == 0)
+    else if (pfi && o.refactor == 0)
         std::fputs("eta file never rebuilt, ", stderr);
-    else
+    else if (pfi)
         std::fprintf(stderr, "eta file rebuilt every %d pivots, ", o.refactor);
     if (o.time_limit >= 0)
         std::fprintf(stderr, "time limit %g s, ", o.time_limit);

@@ -12,6 +12,7 @@
 #include "model/residuals.h"
 #include "model/solution_file.h"
 #include "pfi_run.h"
+#include "primal_run.h"
 #include "run_outcome.h"
 
 namespace {
@@ -100,42 +101,46 @@ int RunMps(const MpsRunOptions& options) {
         return kMpsFailure;
     }
     for (const std::string& w : details.warnings)
-        std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", name.c_str(), w.c_str());
-    // The sizes come first, so that a run stopped early still shows them.
+        std::fprintf(stderr, "tabulon-solve: %s: warning: %s
+", name.c_str(), w.c_str());
+    // Ctrl+C is caught from here on; the sizes come first, so that a run stopped early still
+    // shows them.
+    InterruptFlag interrupt_flag;
     std::printf("Model: %s (%d rows, %d columns, %d nonzeros)\n", m.name.c_str(), m.num_row,
                 m.num_col, m.numNonzeros());
     std::fflush(stdout);
 
-    InterruptFlag interrupt_flag;
     RunLimits limits;
     limits.started = started;
     limits.time_limit = options.time_limit;
     limits.iteration_limit = options.iteration_limit;
     limits.interrupted = &g_interrupted;
-    RunOutcome out = RunPfi(m, options, limits);
+    RunOutcome out = options.engine == MpsEngine::kPfi || !options.results.empty()
+                         ? RunPfi(m, options, limits)
+                         : RunPrimal(m, options, limits);
     if (!out.error.empty()) {
-        std::fprintf(stderr, "tabulon-solve: %s\n", out.error.c_str());
-        return kMpsFailure;
+            std::fprintf(stderr, "tabulon-solve: %s\n", out.error.c_str());
+            return kMpsFailure;
     }
     if (out.has_point) {
-        out.residuals = model::primalResiduals(m, out.lines.col_value, out.lines.row_activity);
-        if (out.has_duals)
-            model::addDualResiduals(m, out.lines.col_value, out.lines.row_activity,
-                                    out.lines.row_dual, out.lines.col_dual, out.residuals);
+            out.residuals = model::primalResiduals(m, out.lines.col_value, out.lines.row_activity);
+            if (out.has_duals)
+                model::addDualResiduals(m, out.lines.col_value, out.lines.row_activity,
+                                        out.lines.row_dual, out.lines.col_dual, out.residuals);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     PrintReport(m, out, seconds);
     int code = ExitCode(out.status);
     if (!options.solution.empty() && out.has_point) {
-        if (!model::writeSolutionFile(options.solution, m, out.lines, error)) {
-            std::fprintf(stderr, "tabulon-solve: %s\n", error.c_str());
-            code = kMpsFailure;
-        }
+            if (!model::writeSolutionFile(options.solution, m, out.lines, error)) {
+                std::fprintf(stderr, "tabulon-solve: %s\n", error.c_str());
+                code = kMpsFailure;
+            }
     }
     // Standard output is checked up to its close too: a report lost is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tabulon-solve: cannot write the report to standard output\n");
-        code = kMpsFailure;
+            std::fprintf(stderr, "tabulon-solve: cannot write the report to standard output\n");
+            code = kMpsFailure;
     }
     return code;
 }

@@ -7,19 +7,20 @@
 #include <string>
 
 enum class MpsEngine {
-    kPfi,  // canonical form, product-form iteration (the problem-file half's engine)
+    kPrimal,  // the model library: scaling, bounded primal simplex on a sparse LU
+    kPfi,     // canonical form, product-form iteration (the problem-file half's engine)
 };
 
 struct MpsRunOptions {
     std::string model;
     std::string solution;    // empty: none
-    std::string results;     // empty: none (canonical-form route only)
+    std::string results;     // empty: none (canonical-form route only: implies kPfi)
     std::string shown_name;  // the model's name in messages; empty: `model`
     bool quiet = false;
     bool log_progress = false;  // progress as log lines on any standard error (--verbose)
     bool scale = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
-    MpsEngine engine = MpsEngine::kPfi;
+    MpsEngine engine = MpsEngine::kPrimal;
     double time_limit = -1.0;        // seconds; negative: none
     long long iteration_limit = -1;  // negative: none
 };

@@ -10,7 +10,8 @@
 
 const char* const kSolveHelp =
     "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
-    "       tabulon-solve [--mps] MODEL [--solution FILE] [--results FILE] [--engine pfi]\n"
+    "       tabulon-solve [--mps] MODEL [--solution FILE] [--results FILE]\n"
+    "                     [--engine primal|pfi]\n"
     "                     [--refactor K] [--no-scale] [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve --help | --version\n"
@@ -26,10 +27,14 @@ const char* const kSolveHelp =
     "\n"
     "Models:\n"
     "  --mps MODEL            read MODEL as MPS whatever its name\n"
-    "  --solution FILE        one line per column (name, value), then \"rows\" and one line\n"
-    "                         per row (name, activity)\n"
+    "  --solution FILE        one line per column (name, value, reduced cost, status), then\n"
+    "                         \"rows\" and one line per row (name, activity, dual, status);\n"
+    "                         a dual is the derivative of the objective by the active bound;\n"
+    "                         status basic, lower, upper, zero (free) or fixed\n"
+    "  --engine primal        scaling and the bounded primal simplex method (the default)\n"
+    "  --engine pfi           the canonical form by the product-form iteration; with it:\n"
     "  --results FILE         every iteration block, as the problem files' results file\n"
-    "  --engine pfi           the canonical form by the product-form iteration (the default)\n"
+    "                         (implies --engine pfi)\n"
     "  --refactor K           rebuild the eta file every K pivots (0 never; by default\n"
     "                         max(100, rows / 8))\n"
     "  --no-scale             do not scale the model\n"
@@ -101,7 +106,7 @@ const char* value_kind(int val) {
         case kOptTimeLimit:
             return "seconds";
         case kOptEngine:
-            return "an engine name (pfi)";
+            return "an engine name (primal or pfi)";
         default:
             return "a file name";
     }
@@ -173,11 +178,12 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
                 options.model.results = arg;
                 break;
             case kOptEngine:
-                if (std::strcmp(arg, "pfi") != 0) {
-                    error = "tabulon-solve: --engine needs pfi";
+                if (std::strcmp(arg, "pfi") != 0 && std::strcmp(arg, "primal") != 0) {
+                    error = "tabulon-solve: --engine needs primal or pfi";
                     return CommandLine::kError;
                 }
-                options.model.engine = MpsEngine::kPfi;
+                options.model.engine =
+                    std::strcmp(arg, "pfi") == 0 ? MpsEngine::kPfi : MpsEngine::kPrimal;
                 break;
             case kOptRefactor:
                 if (!read_count(arg, 0, 1000000, n)) {

@@ -1,0 +1,78 @@
+#include "model/solve_model.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace model {
+
+namespace {
+
+// A column or row whose lower bound lies above its upper one: no point at all.
+std::string CrossedBounds(const Model& m) {
+    for (int j = 0; j < m.num_col; ++j)
+        if (m.col_lower[j] > m.col_upper[j])
+            return "column " + (m.col_names.empty() ? std::to_string(j) : m.col_names[j]) +
+                   " has its lower bound above its upper bound";
+    for (int i = 0; i < m.num_row; ++i)
+        if (m.row_lower[i] > m.row_upper[i])
+            return "row " + (m.row_names.empty() ? std::to_string(i) : m.row_names[i]) +
+                   " has its lower side above its upper side";
+    return {};
+}
+
+void Measure(const Model& m, ModelSolution& s) {
+    const SimplexResult& r = s.result;
+    if (r.col_value.size() != static_cast<std::size_t>(m.num_col) ||
+        r.row_activity.size() != static_cast<std::size_t>(m.num_row))
+        return;
+    s.residuals = primalResiduals(m, r.col_value, r.row_activity);
+    if (r.col_dual.size() == r.col_value.size() && r.row_dual.size() == r.row_activity.size())
+        addDualResiduals(m, r.col_value, r.row_activity, r.row_dual, r.col_dual, s.residuals);
+}
+
+}  // namespace
+
+ModelSolution solveModel(const Model& m, const SolveOptions& options) {
+    ModelSolution s;
+    s.scaling.col_scale.assign(static_cast<std::size_t>(m.num_col), 1.0);
+    s.scaling.row_scale.assign(static_cast<std::size_t>(m.num_row), 1.0);
+    const std::string crossed = CrossedBounds(m);
+    if (!crossed.empty()) {
+        s.result.status = SolveStatus::kInfeasible;
+        s.result.message = crossed;
+        return s;
+    }
+    SimplexOptions simplex = options.simplex;
+    if (options.scale) {
+        const auto started = std::chrono::steady_clock::now();
+        Scaling scaling = computeScaling(m);
+        s.result = solvePrimal(scaleModel(m, scaling), options.simplex);
+        unscalePoint(scaling, s.result.col_value, s.result.row_activity, s.result.col_dual,
+                     s.result.row_dual);
+        s.scaling = scaling;
+        s.scaled = true;
+        if (s.result.status != SolveStatus::kStalled) {
+            if (s.result.col_value.size() == static_cast<std::size_t>(m.num_col))
+                s.result.objective = objectiveValue(m, s.result.col_value);
+            Measure(m, s);
+            return s;
+        }
+        // The retry gets what is left of the limits.
+        simplex.time_limit -=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (simplex.iteration_limit >= 0)
+            simplex.iteration_limit = std::max(0LL, simplex.iteration_limit - s.result.iterations);
+        s.earlier_iterations = s.result.iterations;
+        s.retried_unscaled = true;
+        s.scaled = false;
+        s.scaling.col_scale.assign(static_cast<std::size_t>(m.num_col), 1.0);
+        s.scaling.row_scale.assign(static_cast<std::size_t>(m.num_row), 1.0);
+    }
+    s.result = solvePrimal(m, simplex);
+    if (s.result.col_value.size() == static_cast<std::size_t>(m.num_col))
+        s.result.objective = objectiveValue(m, s.result.col_value);
+    Measure(m, s);
+    return s;
+}
+
+}  // namespace model
