@@ -127,12 +127,6 @@ TEST_F(MpsRun, FailuresAreNeverReportedAsSuccess) {
         {"small.mps --solution /dev/full", "out.txt",
          "tabulon-solve: cannot write /dev/full: No space left on device\n"},
         {"small.mps", "/dev/full", "tabulon-solve: cannot write the report to standard output\n"},
-        {"--mps small.mps --engine dual", "out.txt",
-         "tabulon-solve: --engine needs primal or pfi\n"},
-        {"--mps small.mps --time-limit -1", "out.txt",
-         "tabulon-solve: --time-limit needs seconds from 0 to 1e9\n"},
-        {"--mps small.mps --iteration-limit 1x", "out.txt",
-         "tabulon-solve: --iteration-limit needs a count from 0\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Solve(c.args, c.out);

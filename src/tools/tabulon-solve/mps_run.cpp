@@ -101,8 +101,7 @@ int RunMps(const MpsRunOptions& options) {
         return kMpsFailure;
     }
     for (const std::string& w : details.warnings)
-        std::fprintf(stderr, "tabulon-solve: %s: warning: %s
-", name.c_str(), w.c_str());
+        std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", name.c_str(), w.c_str());
     // Ctrl+C is caught from here on; the sizes come first, so that a run stopped early still
     // shows them.
     InterruptFlag interrupt_flag;
