@@ -64,9 +64,12 @@ std::string make_alias(std::string_view host_name, int number) {
     auto dot = rest.rfind('.');
     std::string base = alias_chars(rest.substr(0, dot));
     std::string ext = dot == std::string_view::npos ? "" : alias_chars(rest.substr(dot + 1));
-    if (base.empty()) base = "_";
-    std::string tail = "~" + std::to_string(number);
-    base = base.substr(0, 8 - tail.size()) + tail;
+    if (base.empty()) base.assign(1, '_');
+    std::string tail(1, '~');
+    tail += std::to_string(number);
+    // The number takes the end of the 8 characters; a number longer than that keeps none.
+    base.resize(tail.size() < 8 ? std::min(base.size(), 8 - tail.size()) : 0);
+    base += tail;
     ext = ext.substr(0, 3);
     return ext.empty() ? base : base + "." + ext;
 }

@@ -52,7 +52,8 @@ void ColorGo::Deactivate() {
 }
 
 std::int16_t ColorGo::Insert(std::uint8_t wait, const std::uint8_t* colors, std::uint8_t x,
-                             std::uint8_t y, ...) {
+                             int y_byte, ...) {
+    std::uint8_t y = static_cast<std::uint8_t>(y_byte);
     int index = -1;
     for (int i = 0; i < n; ++i) {
         if (cg[i].lx == 0) {
@@ -70,7 +71,7 @@ std::int16_t ColorGo::Insert(std::uint8_t wait, const std::uint8_t* colors, std:
 
     std::vector<int> moves;
     va_list ap;
-    va_start(ap, y);
+    va_start(ap, y_byte);
     for (int v; moves.size() < 126 && (v = static_cast<std::int16_t>(va_arg(ap, int))) != 0;)
         moves.push_back(v);
     va_end(ap);

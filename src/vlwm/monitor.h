@@ -106,8 +106,8 @@ class ColorGo {
     void Deactivate();
     // Moves after (x, y): v > 0 goes along the row to column v, v < 0 along the column to
     // row −v, 0 ends the list. Returns the element's index or −1 when the group is full.
-    std::int16_t Insert(std::uint8_t wait, const std::uint8_t* colors, std::uint8_t x,
-                        std::uint8_t y, ...);
+    // `y` is a byte passed as int: the last parameter before "..." must not be promoted.
+    std::int16_t Insert(std::uint8_t wait, const std::uint8_t* colors, std::uint8_t x, int y, ...);
     void On(std::int16_t i);
     void OffNo(std::int16_t i);
     void Off(std::int16_t i);

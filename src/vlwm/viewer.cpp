@@ -180,7 +180,7 @@ void show(const char* file, const char* label, int width, int height) {
         return;
     }
     if (read == SectionRead::kNoMemory) {
-        Warning(kErrorTitle, "\nПpоблемы с памятью TextShow!\n"_cp866);
+        Warning(kErrorTitle, "%s", "\nПpоблемы с памятью TextShow!\n"_cp866);
         return;
     }
     View view(lines, width, height);

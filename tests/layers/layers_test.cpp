@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "puts src/ on the include path"},
         BrokenTree{"a folder the arrows do not know", "src/extra/thing.cpp", "int x;\n",
                    "extra is a folder the arrows do not know"}),
-    [](const auto& info) {
+    [](const auto& case_info) {
         std::string name;
-        for (char ch : std::string(info.param.what)) name += std::isalnum(ch) ? ch : '_';
+        for (char ch : std::string(case_info.param.what)) name += std::isalnum(ch) ? ch : '_';
         return name;
     });
 

@@ -72,7 +72,8 @@ TEST(Matrix, TransposeProductColumnAndComparison) {
     EXPECT_EQ(copy == M, 1);
     copy[1][2] = 7;
     EXPECT_EQ(copy == M, 0);
-    copy = copy;
+    Matrix& same = copy;
+    copy = same;  // assignment to itself
     EXPECT_EQ(copy[1][2], 7);
     delete t;
     delete col;

@@ -120,6 +120,6 @@ TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FactorSingular, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

@@ -44,9 +44,9 @@ struct HintLineTest : ::testing::Test {
 };
 
 TEST_F(HintLineTest, MainMenuHintSpreadsOverTheWholeRow) {
-    BL bl(
-        "\1_ \x18,\x19\2 - \"ходить\" по меню \1 Enter\2 - выбрать пункт меню \1_ Esc\2 - "
-        "выход_"_cp866);
+    BL bl("%s",
+          "\1_ \x18,\x19\2 - \"ходить\" по меню \1 Enter\2 - выбрать пункт меню \1_ Esc\2 - "
+          "выход_"_cp866);
     const std::string gap6(6, ' '), gap5(5, ' ');
     EXPECT_EQ(host::screen_text(25), gap6 +
                                          " ↑,↓ - \"ходить\" по меню  Enter - выбрать пункт меню " +

@@ -179,11 +179,11 @@ TEST_F(ViewerTest, WideLinesScrollSidewaysWithMarksAtTheBottomEdges) {
     text += "short\r\n";
     const std::string f = file("wide.txt", text);
     const int bottom = kTop + kHeight;  // the frame row below the window
-    auto marks = [bottom] {
+    auto marks = [&] {
         return host::screen_text(kLeft, bottom, 1) +
                host::screen_text(kLeft + kWidth - 1, bottom, 1);
     };
-    struct Step {
+    struct SideStep {
         std::uint8_t key;
         int first_line, first_column;
         const char* marks;

@@ -90,7 +90,6 @@ class TerminalBackend : public Backend {
     TerminalOptions options_;
     int start_rows_ = 25;
     int lines_ = 0, columns_ = 0;
-    bool too_small_ = false;
     bool too_small_shown_ = false;
 
     ColourMode colour_mode_ = ColourMode::Mono;
