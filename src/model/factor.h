@@ -106,6 +106,10 @@ class Factor {
     // The Markowitz elimination of what the triangular pass left (factor_markowitz.cpp).
     void eliminateKernel(const std::vector<int>& kernel_rows, const std::vector<int>& kernel_cols,
                          std::vector<int>& deficient);
+    // Dense elimination of what is left when the kernel has filled in (factor_dense.cpp):
+    // `dense` holds those rows x positions column-major.
+    void eliminateDense(const std::vector<int>& rows, const std::vector<int>& positions,
+                        std::vector<double>& dense, std::vector<int>& deficient);
     void startBuild();
     void addPivot(int row, int position, double diagonal);
     void assembleFactor(const std::vector<int>& deficient);

@@ -14,6 +14,10 @@ namespace {
 
 // Rows and columns whose Markowitz search is enough once a pivot is found.
 constexpr int kSearchLimit = 8;
+// The rest of the kernel goes dense once its entries fill this share of its rows x
+// columns, unless the dense array would be larger than kDenseMaxEntries.
+constexpr double kDenseDensity = 0.4;
+constexpr double kDenseMaxEntries = 2.5e7;
 
 // Items kept in doubly linked lists by their count: insert and remove in O(1).
 struct CountLists {
@@ -145,6 +149,9 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         return col_max[k];
     };
     int remaining = size;
+    long long active = 0;  // entries of the active submatrix
+    for (int k : kernel_positions) active += cols.count[k];
+    std::vector<char> dropped(m, 0);
     // A column without a usable entry is dependent on the pivoted ones: it leaves the
     // kernel, and the build mends its position.
     auto dropColumn = [&](int k) {
@@ -154,7 +161,9 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
             rows.removeAt(i, rows.find(i, k));
             row_lists.relist(i, rows.count[i]);
         }
+        active -= cols.count[k];
         cols.count[k] = 0;
+        dropped[k] = 1;
         deficient.push_back(k);
         --remaining;
     };
@@ -167,6 +176,8 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         while (col_lists.head[0] >= 0) dropColumn(col_lists.head[0]);
         while (row_lists.head[0] >= 0) row_lists.remove(row_lists.head[0]);
         if (remaining == 0) break;
+        const double square = static_cast<double>(remaining) * remaining;
+        if (active >= kDenseDensity * square && square <= kDenseMaxEntries) break;
 
         // Markowitz search: columns, then rows, of count 1, 2, ...
         int best_row = -1, best_col = -1;
@@ -227,6 +238,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         const double pivot = cols.value[cols.find(p, r)];
         col_lists.remove(p);
         row_lists.remove(r);
+        active -= cols.count[p];
         const int l_first = static_cast<int>(lc_index_.size());
         for (int at = cols.start[p]; at < cols.start[p] + cols.count[p]; ++at) {
             const int i = cols.index[at];
@@ -259,6 +271,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
             const int last = first + cols.count[k] - 1;
             if (at_r != last) seen_offset[cols.index[last]] = at_r - first;
             cols.removeAt(k, at_r);
+            --active;
             for (int l = l_first; l < l_last; ++l) {
                 const int i = lc_index_[l];
                 const double delta = -a_rk * lc_value_[l];
@@ -267,6 +280,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
                 } else {
                     cols.append(k, i, delta);
                     rows.append(i, k, 0.0);
+                    ++active;
                 }
             }
             col_max[k] = -1.0;
@@ -279,6 +293,26 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         addPivot(r, p, pivot);
         --remaining;
     }
+    if (remaining == 0) return;
+
+    std::vector<int> dense_rows, dense_positions;
+    for (int i : kernel_rows) {
+        if (!row_done_[i]) dense_rows.push_back(i);
+    }
+    std::vector<int> slot(m, -1);
+    for (int s = 0; s < static_cast<int>(dense_rows.size()); ++s) slot[dense_rows[s]] = s;
+    for (int k : kernel_positions) {
+        if (!position_done_[k] && !dropped[k]) dense_positions.push_back(k);
+    }
+    const size_t num_rows = dense_rows.size();
+    std::vector<double> dense(num_rows * dense_positions.size(), 0.0);
+    for (size_t c = 0; c < dense_positions.size(); ++c) {
+        const int k = dense_positions[c];
+        for (int at = cols.start[k]; at < cols.start[k] + cols.count[k]; ++at) {
+            dense[c * num_rows + slot[cols.index[at]]] = cols.value[at];
+        }
+    }
+    eliminateDense(dense_rows, dense_positions, dense, deficient);
 }
 
 }  // namespace model

@@ -1,0 +1,65 @@
+// The end of the build once the active submatrix has filled in: Gaussian elimination on
+// it as a dense array, column by column with partial pivoting (the largest entry of the
+// column), whose inner loops run over contiguous memory.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "model/factor.h"
+
+namespace model {
+
+void Factor::eliminateDense(const std::vector<int>& rows, const std::vector<int>& positions,
+                            std::vector<double>& dense, std::vector<int>& deficient) {
+    const int num_rows = static_cast<int>(rows.size());
+    const int num_cols = static_cast<int>(positions.size());
+    // dense is column-major, num_rows x num_cols; rows above `done` are pivoted, and the
+    // rows are swapped as they are chosen (row_id says which row each slot holds).
+    std::vector<int> row_id(rows);
+    int done = 0;
+    for (int c = 0; c < num_cols; ++c) {
+        double* col = dense.data() + static_cast<size_t>(c) * num_rows;
+        int best = -1;
+        double big = kPivotTolerance;
+        for (int s = done; s < num_rows; ++s) {
+            if (std::fabs(col[s]) > big) {
+                big = std::fabs(col[s]);
+                best = s;
+            }
+        }
+        if (best < 0) {
+            deficient.push_back(positions[c]);
+            continue;
+        }
+        if (best != done) {
+            std::swap(row_id[best], row_id[done]);
+            for (int c2 = c; c2 < num_cols; ++c2) {
+                double* other = dense.data() + static_cast<size_t>(c2) * num_rows;
+                std::swap(other[best], other[done]);
+            }
+        }
+        const double pivot = col[done];
+        const int r = row_id[done];
+        for (int s = done + 1; s < num_rows; ++s) {
+            const double l = col[s] / pivot;
+            col[s] = l;
+            if (std::fabs(l) > kTinyValue) {
+                lc_index_.push_back(row_id[s]);
+                lc_value_.push_back(l);
+            }
+        }
+        for (int c2 = c + 1; c2 < num_cols; ++c2) {
+            double* other = dense.data() + static_cast<size_t>(c2) * num_rows;
+            const double a = other[done];
+            if (std::fabs(a) <= kTinyValue) continue;
+            ut_row_.push_back(r);
+            ut_position_.push_back(positions[c2]);
+            ut_value_.push_back(a);
+            for (int s = done + 1; s < num_rows; ++s) other[s] -= a * col[s];
+        }
+        addPivot(r, positions[c], pivot);
+        ++done;
+    }
+}
+
+}  // namespace model
