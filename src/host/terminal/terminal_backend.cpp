@@ -23,6 +23,7 @@
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mode_change.h"
+#include "host/scan_codes.h"
 #include "host/terminal/exit_paths.h"
 #include "host/terminal/held_output.h"
 
@@ -34,7 +35,6 @@ TerminalBackend* active = nullptr;
 
 // The smallest page: the 25-row text mode.
 constexpr int kMinRows = 25;
-constexpr std::uint8_t kEscScan = 0x01;
 
 // exit() while the screen is up: the normal shutdown.
 void close_active_at_exit() {
@@ -200,7 +200,7 @@ std::string TerminalBackend::too_small_text() const {
 bool TerminalBackend::wait_for_size(std::string& error) {
     arm();
     bool give_up = false;
-    auto post = [&give_up](const KeyPress& k) { give_up = give_up || k.scan == kEscScan; };
+    auto post = [&give_up](const KeyPress& k) { give_up = give_up || k.scan == keys::kEsc; };
     while (!layout_page(lines_, columns_, kMinRows, options_.spare_row).fits) {
         show_too_small(kMinRows);
         pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
