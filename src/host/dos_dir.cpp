@@ -45,7 +45,16 @@ int host_attributes(const std::string& host_path, const std::string& host_name) 
     return attr;
 }
 
+namespace {
+std::uint64_t listings = 0;
+}  // namespace
+
+std::uint64_t read_dir_count() {
+    return listings;
+}
+
 int read_dir(const std::string& host_dir, std::vector<DirEntry>& out) {
+    ++listings;
     out.clear();
     DIR* dir = ::opendir(host_dir.c_str());
     if (!dir) return critical_code(errno);

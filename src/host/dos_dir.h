@@ -31,5 +31,7 @@ enum ReadResult { kReadOk = 0, kReadNotFound = -1 };
 // kReadOk, kReadNotFound (no such folder, or not allowed), or the critical error code of a
 // host I/O fault (11 read fault, 12 general failure).
 int read_dir(const std::string& host_dir, std::vector<DirEntry>& out);
+// How many folders read_dir has listed: a name that is an exact host path needs none.
+std::uint64_t read_dir_count();
 
 }  // namespace host::dos

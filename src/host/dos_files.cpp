@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/cp866.h"
+#include "host/dos_drives.h"
 #include "host/dos_path.h"
 
 namespace host::dos {
@@ -35,10 +36,24 @@ bool dos_only(std::string_view name) {
     return (name.size() >= 2 && name[1] == ':') || name.find('\\') != std::string_view::npos;
 }
 
+// `name` as a host path, a relative one taken from the current directory of the current drive.
+std::string literal_path(std::string_view name) {
+    if (name.front() == '/') return std::string(name);
+    std::string path = host_join(getdisk(), current_parts(getdisk()));
+    if (path.back() != '/') path += '/';
+    return path + std::string(name);
+}
+
 }  // namespace
 
 std::string resolve_for_open(std::string_view name, bool create) {
     if (name.empty()) return {};
+    // A name that is the exact host path of a file opens without listing its folder (which
+    // would also pick the exact name first). Folders take the longer way, as before.
+    if (!dos_only(name)) {
+        std::string literal = literal_path(name);
+        if (exists(literal) && !is_directory(literal)) return literal;
+    }
     std::string_view dir, leaf;
     split_leaf(name, dir, leaf);
     Location where;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 
 #include "host/cp866.h"
 
@@ -58,20 +59,35 @@ std::string alias_chars(std::string_view host_part) {
     return out;
 }
 
-std::string make_alias(std::string_view host_name, int number) {
+// What an alias keeps of a host name: the characters of its base (cut to make room for the
+// number) and of its extension.
+struct AliasParts {
+    std::string base, ext;
+};
+
+AliasParts alias_parts(std::string_view host_name) {
     std::string_view rest = host_name;
     while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
     auto dot = rest.rfind('.');
-    std::string base = alias_chars(rest.substr(0, dot));
-    std::string ext = dot == std::string_view::npos ? "" : alias_chars(rest.substr(dot + 1));
-    if (base.empty()) base.assign(1, '_');
+    AliasParts parts;
+    parts.base = alias_chars(rest.substr(0, dot));
+    if (dot != std::string_view::npos) parts.ext = alias_chars(rest.substr(dot + 1)).substr(0, 3);
+    if (parts.base.empty()) parts.base.assign(1, '_');
+    return parts;
+}
+
+// The part of the base an alias with a number of `digits` digits keeps: the number takes the
+// end of the 8 characters; a number longer than that keeps none.
+std::string kept_base(const AliasParts& parts, std::size_t digits) {
+    std::size_t tail = digits + 1;
+    return parts.base.substr(0, tail < 8 ? std::min(parts.base.size(), 8 - tail) : 0);
+}
+
+std::string make_alias(const AliasParts& parts, int number) {
     std::string tail(1, '~');
     tail += std::to_string(number);
-    // The number takes the end of the 8 characters; a number longer than that keeps none.
-    base.resize(tail.size() < 8 ? std::min(base.size(), 8 - tail.size()) : 0);
-    base += tail;
-    ext = ext.substr(0, 3);
-    return ext.empty() ? base : base + "." + ext;
+    std::string base = kept_base(parts, tail.size() - 1) + tail;
+    return parts.ext.empty() ? base : base + "." + parts.ext;
 }
 
 }  // namespace
@@ -148,12 +164,25 @@ std::vector<std::string> dos_names(const std::vector<std::string>& host_names) {
             need_alias.push_back(i);
         }
     }
+    // Each alias takes the smallest number free at its turn. The aliases with numbers of d
+    // digits are the same for every name whose base starts alike (as far as an alias of d
+    // digits keeps it) and whose extension is the same; names only ever fill up, so the search
+    // for such a name goes on from the number the last of its kind took. However many names
+    // collide, every number is tried about once.
+    std::unordered_map<std::string, int> next_number;
     for (std::size_t i : need_alias) {
-        for (int number = 1;; ++number) {
-            std::string alias = make_alias(host_names[i], number);
-            if (taken.insert(alias).second) {
-                out[i] = alias;
-                break;
+        AliasParts parts = alias_parts(host_names[i]);
+        for (int digits = 1, low = 1; out[i].empty(); ++digits, low *= 10) {
+            std::string key = std::to_string(digits) + ':' + kept_base(parts, std::size_t(digits)) +
+                              '.' + parts.ext;
+            int& number = next_number.try_emplace(key, low).first->second;
+            for (; number / 10 < low; ++number) {
+                std::string alias = make_alias(parts, number);
+                if (taken.insert(alias).second) {
+                    out[i] = alias;
+                    ++number;
+                    break;
+                }
             }
         }
     }

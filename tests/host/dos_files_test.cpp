@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <vector>
 
+#include "host/dos_dir.h"
 #include "host/dos_drives.h"
 #include "host/dos_find.h"
 #include "host/dos_path.h"
@@ -151,6 +154,51 @@ TEST_F(DosTest, EveryFormOfANameOpensTheSameFile) {
     std::ifstream none;
     EXPECT_FALSE(host::dos::open(none, "D:\\NOSUCH\\A.DAT"));
     EXPECT_FALSE(host::dos::open(none, "Q:\\A.DAT"));
+}
+
+// An exact host path needs no listing of its folder; a DOS name does.
+TEST_F(DosTest, AnExactHostPathOpensWithoutListingItsFolder) {
+    for (std::string name :
+         {(tree.root / "a.dat").string(), std::string("a.dat"), std::string("SUB/inner.dat")}) {
+        std::uint64_t before = read_dir_count();
+        std::FILE* f = host::dos::fopen(name, "rb");
+        ASSERT_NE(f, nullptr) << name;
+        std::fclose(f);
+        EXPECT_EQ(read_dir_count(), before) << name;
+    }
+    std::uint64_t before = read_dir_count();
+    std::ifstream in;
+    EXPECT_TRUE(host::dos::open(in, "D:\\A.DAT"));
+    EXPECT_GT(read_dir_count(), before);
+}
+
+// 20,000 names that all need an alias of the same base: every one resolves to its own file
+// (the alias numbers run to five digits), in about linear time.
+TEST_F(DosTest, AFolderOfTwentyThousandCollidingNames) {
+    constexpr int kNames = 20000;
+    for (int i = 0; i < kNames; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "BIG/long file name number %05d.txt", i);
+        tree.add(name, std::to_string(i));
+    }
+    const struct {
+        const char* dos;
+        int file;
+    } cases[] = {{"D:\\BIG\\LONGFI~1.TXT", 0},   {"D:\\BIG\\LONGFI~9.TXT", 8},
+                 {"D:\\BIG\\LONGF~10.TXT", 9},   {"D:\\BIG\\LONG~100.TXT", 99},
+                 {"D:\\BIG\\LON~1000.TXT", 999}, {"D:\\BIG\\LO~20000.TXT", kNames - 1}};
+    for (const auto& c : cases) {
+        std::ifstream in;
+        ASSERT_TRUE(host::dos::open(in, c.dos)) << c.dos;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::to_string(c.file))
+            << c.dos;
+    }
+    // A new file in that folder: the output path lists the folder once, to find a name that
+    // differs only in case.
+    std::FILE* f = host::dos::fopen("D:\\BIG\\TABULON.RES", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::exists(tree.root / "BIG" / "TABULON.RES"));
 }
 
 // A directory is no file: every way of opening one fails, as on DOS, in every form of its name.

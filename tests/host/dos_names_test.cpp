@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "support/show.h"
 
 namespace {
@@ -49,6 +52,51 @@ TEST(DosNames, AnAliasNeverTakesARealName) {
     auto dos = dos_names({"LONGNA~1.TXT", "long name.txt"});
     EXPECT_EQ(dos[0], "LONGNA~1.TXT");
     EXPECT_EQ(dos[1], "LONGNA~2.TXT");
+}
+
+// The aliases as the rule states it, for ASCII names where only those with a space need one:
+// in the byte order of the host names, each takes the smallest number that no name given so
+// far has, tried from 1 for every name.
+std::vector<std::string> AliasesByTheRule(const std::vector<std::string>& host) {
+    std::vector<std::size_t> order(host.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](auto a, auto b) { return host[a] < host[b]; });
+    std::set<std::string> taken;
+    std::vector<std::string> out(host.size());
+    for (std::size_t i : order)
+        if (host[i].find(' ') == std::string::npos) taken.insert(out[i] = host[i]);
+    for (std::size_t i : order) {
+        if (!out[i].empty()) continue;
+        std::size_t dot = host[i].rfind('.');
+        std::string base, ext = host::dos::to_upper(host[i].substr(dot + 1)).substr(0, 3);
+        for (char c : host[i].substr(0, dot))
+            if (c != ' ' && c != '.') base += host::dos::to_upper(c);
+        for (int number = 1;; ++number) {
+            std::string tail = "~" + std::to_string(number);
+            std::string candidate = base.substr(0, 8 - tail.size()) + tail + "." + ext;
+            if (taken.insert(candidate).second) {
+                out[i] = candidate;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(DosNames, EveryAliasTakesTheSmallestFreeNumber) {
+    std::vector<std::string> host;
+    // 150 names on one base (numbers of one, two and three digits), names that share only the
+    // part a longer number keeps, other extensions, and real names that look like aliases.
+    for (int i = 0; i < 150; ++i) host.push_back("report of week " + std::to_string(i) + ".txt");
+    for (int i = 0; i < 15; ++i) host.push_back("reporx " + std::to_string(i) + ".txt");
+    for (int i = 0; i < 12; ++i) host.push_back("repo " + std::to_string(i) + ".txt");
+    for (int i = 0; i < 12; ++i) host.push_back("report of week " + std::to_string(i) + ".dat");
+    for (const char* real : {"REPORT~3.TXT", "REPOR~12.TXT", "REPO~101.TXT", "REPORX~2.TXT"})
+        host.push_back(real);
+    std::vector<std::string> dos = dos_names(host);
+    EXPECT_EQ(dos, AliasesByTheRule(host));
+    std::set<std::string> unique(dos.begin(), dos.end());
+    EXPECT_EQ(unique.size(), dos.size());
 }
 
 TEST(DosNames, WildcardsInEightPlusThreeForm) {
