@@ -30,6 +30,12 @@ wait_text 'example  dat'
 expect_rows 24 1 80 ' F1 - подсказка F3 - просмотреть файл Enter - выбрать               Esc - выход'
 tm send-keys Escape
 wait_gone 'example  dat'
+# Growing to 25 lines brings the row back; shrinking to 24 leaves it out again.
+tm resize-window -x 80 -y 25
+expect_rows 22 1 80 '▒▒▒▒╚════════════════════════════════════════════════════════════════════╝▒▒▒▒▒▒' \
+    "$desktop" "$desktop" "$hints"
+tm resize-window -x 80 -y 24
+expect_rows 23 1 80 "$desktop" "$hints"
 tm send-keys Escape
 wait_for '^rc=0$'
 
