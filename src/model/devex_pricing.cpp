@@ -31,33 +31,18 @@ void DevexPricing::reset(const std::vector<int>& position) {
     ++resets_;
 }
 
-namespace {
-inline double infeasibility(double d, Move move) {
-    switch (move) {
-        case Move::kUp:
-            return -d;
-        case Move::kDown:
-            return d;
-        case Move::kBoth:
-            return std::fabs(d);
-        case Move::kNone:
-            return 0.0;
-    }
-    return 0.0;
-}
-}  // namespace
-
 int DevexPricing::choose(const std::vector<double>& d, const std::vector<Move>& move,
                          double tolerance) {
     int best = -1;
     double best_score = 0.0;
     auto scan = [&](int begin, int end) {
+        // an attractive d_j has the sign opposite to the move (kUp = +1, kDown = -1); kNone: 0
         for (int j = begin; j < end; ++j) {
-            const double inf = infeasibility(d[j], move[j]);
+            const Move mv = move[j];
+            const double inf = mv == Move::kBoth ? std::fabs(d[j]) : -d[j] * static_cast<int>(mv);
             if (inf <= tolerance) continue;
-            const double score = inf * inf / weight_[j];
-            if (score > best_score) {
-                best_score = score;
+            if (inf * inf > best_score * weight_[j]) {
+                best_score = inf * inf / weight_[j];
                 best = j;
             }
         }

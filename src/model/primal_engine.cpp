@@ -509,7 +509,7 @@ void PrimalEngine::moveBasics(int direction, double step) {
         const int j = basic_index_[i];
         const bool was_feasible = x_[j] >= lower_[j] - tol && x_[j] <= upper_[j] + tol;
         x_[j] -= direction * step * column_.array[i];
-        if (!was_feasible) continue;
+        if (!was_feasible || phase_ == 1) continue;  // phase 1 prices infeasibility instead
         if (x_[j] < lower_[j] - tol) {
             lower_[j] = x_[j];
             shifted_ = true;
@@ -565,6 +565,7 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
     // basis change
     basic_index_[p] = entering;
     position_[entering] = p;
+    move_[entering] = Move::kNone;
     position_[leaving] = -1;
     placeNonbasic(leaving, ratio.leaving_to_upper != 0);
     if (!factor_.update(column_, p)) need_rebuild_ = true;
@@ -635,8 +636,11 @@ PrimalEngine::Step PrimalEngine::iterate() {
     column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
 
     const double range = upper_[q] - lower_[q];
-    const RatioTestResult ratio = harrisRatioTest(column_, direction, range, basic_index_, x_,
-                                                  lower_, upper_, phase_ == 1, ratio_tol_);
+    const RatioTestResult ratio = phase_ == 1 && options_.long_step_phase1
+                                      ? phase1LongStep(column_, direction, range, d_[q],
+                                                       basic_index_, x_, lower_, upper_, ratio_tol_)
+                                      : harrisRatioTest(column_, direction, range, basic_index_, x_,
+                                                        lower_, upper_, phase_ == 1, ratio_tol_);
     if (ratio.position < 0 && !ratio.flip) {
         if (!fresh_) {
             need_rebuild_ = true;

@@ -56,7 +56,10 @@ struct SimplexOptions {
     // final_dual_tolerance (1 + max |c_j|).
     double final_primal_tolerance = 1e-9;
     double final_dual_tolerance = 1e-9;
-    bool perturb = true;  // perturb bounds against stalling (always taken out at the end)
+    bool perturb = true;
+    // Phase 1 steps past breakpoints while the sum of infeasibilities falls (else it stops at
+    // the first bound reached).
+    bool long_step_phase1 = true;  // perturb bounds against stalling (always taken out at the end)
 };
 
 struct SimplexResult {

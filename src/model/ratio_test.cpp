@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/model.h"
 
@@ -87,6 +88,92 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
             result.pivot = alpha;
         }
     }
+    return result;
+}
+
+namespace {
+struct Breakpoint {
+    double exact;
+    double relaxed;
+    double abs_alpha;
+    int position;
+    int to_upper;
+};
+}  // namespace
+
+RatioTestResult phase1LongStep(const HVector& column, int direction, double entering_range,
+                               double reduced_cost, const std::vector<int>& basic_index,
+                               const std::vector<double>& x, const std::vector<double>& lower,
+                               const std::vector<double>& upper,
+                               const RatioTestTolerances& tolerances) {
+    const double tol = tolerances.primal_feasibility;
+    double max_alpha = 0.0;
+    for (int k = 0; k < column.count; ++k) {
+        max_alpha = std::max(max_alpha, std::fabs(column.array[column.index[k]]));
+    }
+    const double pivot_tol =
+        std::max(tolerances.pivot_absolute, tolerances.pivot_relative * std::max(1.0, max_alpha));
+    thread_local std::vector<Breakpoint> points;
+    points.clear();
+    for (int k = 0; k < column.count; ++k) {
+        const int i = column.index[k];
+        const double alpha = column.array[i];
+        const double abs_alpha = std::fabs(alpha);
+        if (abs_alpha < pivot_tol) continue;
+        const int j = basic_index[i];
+        const double v = x[j], lo = lower[j], up = upper[j];
+        const bool up_move = -direction * alpha > 0.0;
+        // the bounds ahead of the value, in the direction it moves
+        auto add = [&](double target, int to_upper) {
+            const double distance = up_move ? target - v : v - target;
+            points.push_back({std::max(0.0, distance) / abs_alpha, (distance + tol) / abs_alpha,
+                              abs_alpha, i, to_upper});
+        };
+        if (up_move) {
+            if (v < lo - tol) add(lo, 0);
+            if (up < kInf && v <= up + tol) add(up, 1);
+        } else {
+            if (v > up + tol) add(up, 1);
+            if (lo > -kInf && v >= lo - tol) add(lo, 0);
+        }
+    }
+    RatioTestResult result;
+    if (points.empty()) {
+        if (entering_range < kInf) {
+            result.flip = true;
+            result.step = entering_range;
+        }
+        return result;
+    }
+    // Breakpoints in order of their ratio, popped from a heap only as far as the slope
+    // stays negative: the work is the column plus the breakpoints passed.
+    auto later = [](const Breakpoint& a, const Breakpoint& b) { return a.exact > b.exact; };
+    std::make_heap(points.begin(), points.end(), later);
+    double slope = -std::fabs(reduced_cost);
+    auto heap_end = points.end();
+    while (heap_end != points.begin()) {
+        std::pop_heap(points.begin(), heap_end, later);
+        --heap_end;
+        slope += heap_end->abs_alpha;
+        if (slope >= 0.0) break;
+    }
+    const Breakpoint block = *heap_end;  // the last one popped
+    if (entering_range <= block.exact) {
+        result.flip = true;
+        result.step = entering_range;
+        return result;
+    }
+    // Harris: the breakpoints not passed, within the relaxed step, offer their pivots
+    double t_max = block.relaxed;
+    for (auto it = points.begin(); it != heap_end; ++it) t_max = std::min(t_max, it->relaxed);
+    const Breakpoint* best = &*heap_end;
+    for (auto it = points.begin(); it != heap_end; ++it) {
+        if (it->exact <= t_max && it->abs_alpha > best->abs_alpha) best = &*it;
+    }
+    result.position = best->position;
+    result.step = best->exact;
+    result.leaving_to_upper = best->to_upper;
+    result.pivot = column.array[best->position];
     return result;
 }
 

@@ -8,9 +8,17 @@
 // largest |alpha_i| of the column, never block. A boxed entering column whose own range
 // u_q - l_q is at most t_max flips to its other bound instead of changing the basis.
 //
-// In phase 1 a basic value below its lower bound (above its upper) blocks only when it moves
-// up (down), at the bound it is heading for, where it becomes feasible; moving away it does
-// not block. The sum of infeasibilities then never grows and no feasible value is lost.
+// In phase 1 (harrisRatioTest with phase1) a basic value below its lower bound (above its
+// upper) blocks only when it moves up (down), at the bound it is heading for, where it
+// becomes feasible; moving away it does not block. No feasible value is lost.
+//
+// The long-step phase 1 test (phase1LongStep) follows the sum of infeasibilities along the
+// ray instead: it is piecewise linear and convex in t, with slope -|d_q| at t = 0, and each
+// bound a basic value reaches is a breakpoint that raises the slope by |alpha_i|. The step
+// goes to the breakpoint where the slope stops being negative, so values may pass through
+// their bounds (an infeasible one becomes feasible, or infeasible on the other side; a
+// feasible one infeasible) while the sum still falls. Among the breakpoints from there on
+// within Harris's relaxed step, the largest |alpha_i| leaves.
 #pragma once
 
 #include <vector>
@@ -41,5 +49,12 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
                                 const std::vector<int>& basic_index, const std::vector<double>& x,
                                 const std::vector<double>& lower, const std::vector<double>& upper,
                                 bool phase1, const RatioTestTolerances& tolerances);
+
+// `reduced_cost` is d_q (its magnitude is the initial slope).
+RatioTestResult phase1LongStep(const HVector& column, int direction, double entering_range,
+                               double reduced_cost, const std::vector<int>& basic_index,
+                               const std::vector<double>& x, const std::vector<double>& lower,
+                               const std::vector<double>& upper,
+                               const RatioTestTolerances& tolerances);
 
 }  // namespace model

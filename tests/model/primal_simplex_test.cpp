@@ -112,6 +112,7 @@ TEST_P(PrimalCases, ReachesTheKnownVerdict) {
             model::SimplexOptions options;
             options.perturb = perturb;
             options.pricing = pricing;
+            options.long_step_phase1 = pricing == model::Pricing::kDevex;
             const model::SimplexResult r = model::solvePrimal(m, options);
             SCOPED_TRACE(std::string(c.name) + (perturb ? ", perturbed" : ", unperturbed"));
             ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
