@@ -30,6 +30,28 @@ void Measure(const Model& m, ModelSolution& s) {
         addDualResiduals(m, r.col_value, r.row_activity, r.row_dual, r.col_dual, s.residuals);
 }
 
+// An optimum of the scaled model whose residuals in the unscaled one exceed this is taken up
+// again, unscaled, from its basis: the engine's tolerances then hold in the model's own units.
+constexpr double kCleanupResidual = 1e-9;
+
+void CleanUpUnscaled(const Model& m, const SimplexOptions& options, ModelSolution& s) {
+    ModelSolution again;
+    again.result = solvePrimal(m, options, s.result.basis);
+    if (again.result.status != SolveStatus::kOptimal) return;
+    again.result.objective = objectiveValue(m, again.result.col_value);
+    Measure(m, again);
+    if (std::max(again.residuals.primal(), again.residuals.dual()) >=
+        std::max(s.residuals.primal(), s.residuals.dual()))
+        return;
+    const long long scaled_iterations = s.result.iterations;
+    const long long scaled_phase1 = s.result.phase1_iterations;
+    s.result = std::move(again.result);
+    s.result.iterations += scaled_iterations;
+    s.result.phase1_iterations += scaled_phase1;
+    s.residuals = again.residuals;
+    s.cleaned_up_unscaled = true;
+}
+
 }  // namespace
 
 ModelSolution solveModel(const Model& m, const SolveOptions& options) {
@@ -55,6 +77,9 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
             if (s.result.col_value.size() == static_cast<std::size_t>(m.num_col))
                 s.result.objective = objectiveValue(m, s.result.col_value);
             Measure(m, s);
+            if (s.result.status == SolveStatus::kOptimal &&
+                (s.residuals.primal() > kCleanupResidual || s.residuals.dual() > kCleanupResidual))
+                CleanUpUnscaled(m, simplex, s);
             return s;
         }
         // The retry gets what is left of the limits.

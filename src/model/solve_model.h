@@ -1,7 +1,8 @@
 // A model solved as tabulon-solve does it: the bounds checked, the model scaled, the bounded
 // primal simplex run on the scaled model, its point and duals unscaled, and the residuals
-// measured in the model as the file states it. A scaled run that stalls is tried once more
-// unscaled, and that verdict stands.
+// measured in the model as the file states it. An optimum whose residuals there exceed 1e-9
+// is taken up again unscaled from its basis (a clean-up, usually of a few iterations). A
+// scaled run that stalls is tried once more unscaled, and that verdict stands.
 #pragma once
 
 #include <string>
@@ -23,8 +24,9 @@ struct ModelSolution {
     // d = c - A^T y), basis statuses, iterations of both runs when retried.
     SimplexResult result;
     Residuals residuals;
-    bool scaled = false;            // the reported run was on the scaled model
-    bool retried_unscaled = false;  // a scaled run stalled first
+    bool scaled = false;               // the reported run was on the scaled model
+    bool retried_unscaled = false;     // a scaled run stalled first
+    bool cleaned_up_unscaled = false;  // the scaled optimum was taken up again unscaled
     long long earlier_iterations = 0;
     Scaling scaling;  // of the scaled run (factors 1 when none)
 };

@@ -96,5 +96,7 @@ RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const 
         out.extra_lines.push_back("Scaled run stalled after " +
                                   std::to_string(s.earlier_iterations) +
                                   " iterations; solved unscaled");
+    if (s.cleaned_up_unscaled)
+        out.extra_lines.push_back("Scaled optimum taken up again unscaled (its residuals)");
     return out;
 }
