@@ -115,16 +115,15 @@ class Factor {
     void assembleFactor(const std::vector<int>& deficient);
 
     // The stages of FTRAN and BTRAN on a vector in row space. With `hyper` the stage is
-    // hypersparse and keeps the vector's index valid; without, it runs the ordinary loop
-    // and leaves the index stale.
+    // hypersparse and keeps the vector's index valid; without, it runs the ordinary loop,
+    // after which only U, U^T and L^T leave the index valid.
     void solveL(HVector& v, bool hyper);
     void solveR(HVector& v, bool hyper);
     void solveU(HVector& v, bool hyper);
     void solveUTranspose(HVector& v, bool hyper);
     void solveRTranspose(HVector& v, bool hyper);
     void solveLTranspose(HVector& v, bool hyper);
-    void rowsToPositions(HVector& v, bool hyper);
-    void positionsToRows(HVector& v, bool hyper);
+    void permute(HVector& v, const std::vector<int>& to);
     void ftranRows(HVector& rhs, double expected_density, bool keep_spike);
     // The reach of v's listed entries in the graph whose node r has the successors
     // index[start[r] .. start[r] + count[r]), in topological order in reach_[0 .. size).

@@ -51,6 +51,15 @@ int Factor::findReach(const HVector& v, const int* start, const int* count, cons
     return size;
 }
 
+// Lists entry r, final now, or drops it when it is tiny.
+static inline void listIfNotTiny(HVector& v, int r) {
+    if (std::fabs(v.array[r]) >= kTinyValue) {
+        v.index[v.count++] = r;
+    } else {
+        v.array[r] = 0.0;
+    }
+}
+
 // Keeps the entries of the reach that are nonzero as the vector's index.
 static void keepReach(HVector& v, const std::vector<int>& reach, int size) {
     v.count = 0;
@@ -124,6 +133,7 @@ void Factor::solveU(HVector& v, bool hyper) {
         keepReach(v, reach_, size);
         return;
     }
+    v.count = 0;
     for (int t = static_cast<int>(u_order_.size()) - 1; t >= 0; --t) {
         const int r = u_order_[t];
         if (r < 0) continue;
@@ -135,6 +145,7 @@ void Factor::solveU(HVector& v, bool hyper) {
         for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
             x[uc_index_[e]] -= uc_value_[e] * xr;
         }
+        listIfNotTiny(v, r);
     }
 }
 
@@ -153,6 +164,7 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
         keepReach(v, reach_, size);
         return;
     }
+    v.count = 0;
     for (int r : u_order_) {
         if (r < 0) continue;
         if (std::fabs(x[r]) < kTinyValue) {
@@ -163,6 +175,7 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
         for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
             x[ur_index_[e]] -= ur_value_[e] * xr;
         }
+        listIfNotTiny(v, r);
     }
 }
 
@@ -203,64 +216,41 @@ void Factor::solveLTranspose(HVector& v, bool hyper) {
         keepReach(v, reach_, size);
         return;
     }
+    v.count = 0;
     for (int t = m_ - 1; t >= 0; --t) {
         const int i = pivot_rows_[t];
         const double xi = x[i];
-        if (std::fabs(xi) < kTinyValue) continue;
+        if (std::fabs(xi) < kTinyValue) {
+            x[i] = 0.0;
+            continue;
+        }
         for (int e = lr_start_[i]; e < lr_start_[i] + lr_count_[i]; ++e) {
             x[lr_index_[e]] -= lr_value_[e] * xi;
         }
+        v.index[v.count++] = i;
     }
 }
 
-// Row r's value goes to position k(r), through the work vector.
-void Factor::rowsToPositions(HVector& v, bool hyper) {
-    HVector& w = permute_work_;
-    if (hyper) {
-        for (int k = 0; k < v.count; ++k) {
-            const int r = v.index[k];
-            const int position = position_of_row_[r];
-            w.array[position] = v.array[r];
-            v.array[r] = 0.0;
-            v.index[k] = position;
-        }
-        for (int k = 0; k < v.count; ++k) {
-            const int position = v.index[k];
-            v.array[position] = w.array[position];
-            w.array[position] = 0.0;
-        }
-        return;
+// Row r's value goes to position k(r) (and back), through the work vector: proportional to
+// the count, as the index is valid here.
+void Factor::permute(HVector& v, const std::vector<int>& to) {
+    double* w = permute_work_.array.data();
+    for (int k = 0; k < v.count; ++k) {
+        const int from = v.index[k];
+        const int target = to[from];
+        w[target] = v.array[from];
+        v.array[from] = 0.0;
+        v.index[k] = target;
     }
-    for (int r = 0; r < m_; ++r) w.array[position_of_row_[r]] = v.array[r];
-    std::swap(v.array, w.array);
-    std::fill(w.array.begin(), w.array.end(), 0.0);
-    v.rebuildIndex();
-}
-
-void Factor::positionsToRows(HVector& v, bool hyper) {
-    HVector& w = permute_work_;
-    if (hyper) {
-        for (int k = 0; k < v.count; ++k) {
-            const int position = v.index[k];
-            const int r = row_of_position_[position];
-            w.array[r] = v.array[position];
-            v.array[position] = 0.0;
-            v.index[k] = r;
-        }
-        for (int k = 0; k < v.count; ++k) {
-            const int r = v.index[k];
-            v.array[r] = w.array[r];
-            w.array[r] = 0.0;
-        }
-        return;
+    for (int k = 0; k < v.count; ++k) {
+        const int target = v.index[k];
+        v.array[target] = w[target];
+        w[target] = 0.0;
     }
-    for (int k = 0; k < m_; ++k) w.array[row_of_position_[k]] = v.array[k];
-    std::swap(v.array, w.array);
-    std::fill(w.array.begin(), w.array.end(), 0.0);
 }
 
 // Each stage is hypersparse when the caller expects a sparse result and the vector is
-// still sparse with a valid index; after an ordinary stage the index is stale.
+// sparse still; the ordinary loops of U, U^T and L^T list the result as they go.
 void Factor::ftranRows(HVector& rhs, double expected_density, bool keep_spike) {
     const bool try_hyper = expected_density < kHyperDensity;
     bool valid = try_hyper && sparseEnough(rhs);
@@ -272,9 +262,8 @@ void Factor::ftranRows(HVector& rhs, double expected_density, bool keep_spike) {
         spike_.copyFrom(rhs);
         spike_valid_ = true;
     }
-    valid = try_hyper && valid && sparseEnough(rhs);
-    solveU(rhs, valid);
-    rowsToPositions(rhs, valid);
+    solveU(rhs, try_hyper && valid && sparseEnough(rhs));
+    permute(rhs, position_of_row_);
 }
 
 void Factor::ftran(HVector& rhs, double expected_density) {
@@ -287,13 +276,10 @@ void Factor::ftranForUpdate(HVector& column, double expected_density) {
 
 void Factor::btran(HVector& rhs, double expected_density) {
     const bool try_hyper = expected_density < kHyperDensity;
-    bool valid = try_hyper && sparseEnough(rhs);
-    positionsToRows(rhs, valid);
-    solveUTranspose(rhs, valid);
-    solveRTranspose(rhs, valid);
-    valid = try_hyper && valid && sparseEnough(rhs);
-    solveLTranspose(rhs, valid);
-    if (!valid) rhs.rebuildIndex();
+    permute(rhs, row_of_position_);
+    solveUTranspose(rhs, try_hyper && sparseEnough(rhs));
+    solveRTranspose(rhs, true);
+    solveLTranspose(rhs, try_hyper && sparseEnough(rhs));
 }
 
 }  // namespace model
