@@ -1,5 +1,6 @@
 // The drive menu.
 #include <cstring>
+#include <memory>
 
 #include "dialog/cursor_state.h"
 #include "dialog/dir_list.h"
@@ -13,6 +14,8 @@ int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) 
     const int n = host::dos::setdisk(current);
     MenuRec* menu = CreateMenu(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(4 * n));
     if (!menu) return current;
+    // Released on every way out, the unwinding of a mode change included.
+    std::unique_ptr<MenuRec, void (*)(MenuRec*)> owned(menu, CloseMenu);
     menu->current = static_cast<std::int32_t>(current);
     MenuColor(menu, attr, 0);
     if (horizontal == 1) {
@@ -36,7 +39,6 @@ int SelDrive(WinRec* win, const char* title, std::uint8_t attr, int horizontal) 
     MenuLink(menu);
     const int chosen = MenuExec(menu) == kMenuExecEnter ? menu->current : current;
     CloseWindow(win);
-    CloseMenu(menu);
     return chosen;
 }
 

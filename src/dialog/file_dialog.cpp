@@ -200,6 +200,8 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
     std::string remembered;
     while (state == kGoOn) {
         MenuRec* list = dirload(mask.c_str());
+        // Released on every way out, the unwinding of a mode change included.
+        std::unique_ptr<MenuRec, void (*)(MenuRec*)> owned(list, CloseMenu);
         list->curattr = curattr;
         if (!remembered.empty()) {
             for (int i = 1; i < list->count; ++i)
@@ -257,7 +259,7 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
                     break;
             }
         }
-        CloseMenu(list);
+        owned.reset();
         if (!disk_error) curdir = host::dos::current_directory();
     }
     path = curdir;

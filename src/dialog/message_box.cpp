@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "dialog/cursor_state.h"
@@ -28,6 +29,8 @@ std::int16_t Warning(const char* line, ...) {
     const int n = static_cast<int>(lines.size());
 
     WinRec* box = CreateWindow(0x4F, 2, 0x47, 9, ' ', -1);
+    // Dropped on every way out, the unwinding of a mode change included.
+    std::unique_ptr<WinRec, void (*)(WinRec*)> owned(box, DropWindow);
     LocWindow(box, ti.screenwidth / 2, ti.screenheight / 2, width + 4, n + 6, 5);
     OpenWindow(box);
     PutTitle(box, 0x4F, 2, " Предупреждение! "_cp866);
@@ -42,7 +45,7 @@ std::int16_t Warning(const char* line, ...) {
     while (console::kbhit()) console::getch();  // only a fresh key answers the box
     int key = wmt_getch();
     if (key == 0) console::getch();
-    DropWindow(box);
+    owned.reset();
     return static_cast<std::int16_t>(key);
 }
 

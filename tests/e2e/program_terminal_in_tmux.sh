@@ -17,8 +17,11 @@ state=$workdir
 menu_text='Выберите, что вы желаете:'
 
 # Too small at the start: the message until the terminal is large enough, then the program.
+# (The program under a short name, so that no command line wraps in 60 columns: a wrapped one
+# is reflowed when the terminal grows.)
 start_shell 60 20
-tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
+tm send-keys "cd $dir && T=$tabulon && clear" Enter
+tm send-keys '$T; echo rc=$?' Enter
 wait_text 'The terminal is 60x20.'
 wait_text 'This program needs at least 80x24.'
 tm resize-window -x 70 -y 22
@@ -30,12 +33,13 @@ tm send-keys Escape
 wait_for '^rc=0$'
 # Esc gives up waiting (a line says why), Ctrl+C as well.
 start_shell 60 20
-tm send-keys "cd $dir && $tabulon; echo rc=\$?" Enter
+tm send-keys "cd $dir && T=$tabulon && clear" Enter
+tm send-keys '$T; echo rc=$?' Enter
 wait_text 'This program needs at least 80x24.'
 tm send-keys Escape
 wait_for '^tabulon: the terminal is 60x20, at least 80x24 is needed$'
 wait_for '^rc=1$'
-tm send-keys "clear; $tabulon; echo rc=\$?" Enter
+tm send-keys 'clear; $T; echo rc=$?' Enter
 wait_text 'This program needs at least 80x24.'
 tm send-keys C-c
 wait_for '^\$ ?$'
