@@ -84,7 +84,7 @@ int run_program(const std::string& name, const std::vector<std::string>& args) {
     // A pipe closed on exec tells the parent whether the exec itself succeeded.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return -1;
-    if (auto* b = backend()) b->suspend();
+    backend()->suspend();
     // While the child runs, Ctrl+C and Ctrl+\ are the child's: the program ignores them, as a
     // shell does for the command it waits for.
     struct sigaction ignore {
@@ -121,7 +121,7 @@ int run_program(const std::string& name, const std::vector<std::string>& args) {
     ::close(report[0]);
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGQUIT, &old_quit, nullptr);
-    if (auto* b = backend()) b->resume();
+    backend()->resume();
     return status;
 }
 

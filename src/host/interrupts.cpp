@@ -70,13 +70,12 @@ std::uint8_t inportb(std::uint16_t port) {
 }
 
 double now_ms() {
-    auto* b = machine().backend;
-    return b ? b->now_ms() : 0.0;
+    return machine().backend->now_ms();
 }
 
 void deliver_due_ticks() {
     auto& m = machine();
-    if (!m.backend || m.in_interrupt) return;
+    if (m.in_interrupt) return;
     double now = m.backend->now_ms();
     while (m.next_tick_ms <= now) {
         m.next_tick_ms += kTickMs;
@@ -87,7 +86,6 @@ void deliver_due_ticks() {
 
 void poll() {
     auto& m = machine();
-    if (!m.backend) return;
     m.backend->pump_input();
     deliver_due_ticks();
     present();
@@ -95,7 +93,6 @@ void poll() {
 
 void idle() {
     auto& m = machine();
-    if (!m.backend) return;
     present();
     take_mode_change();  // the program waits for a key: a safe place to start its screens again
     if (m.key_queue.empty()) m.backend->wait_until(m.next_tick_ms);
@@ -105,7 +102,6 @@ void idle() {
 
 void delay(int ms) {
     auto& m = machine();
-    if (!m.backend) return;
     present();
     m.backend->on_delay(ms);
     double deadline = m.backend->now_ms() + (ms > 0 ? ms : 0);

@@ -40,10 +40,13 @@ void boot(Backend& backend, int rows) {
 }
 
 void shutdown() {
-    machine().backend = nullptr;
+    auto& m = machine();
+    m.backend = &null_backend();
+    m.next_tick_ms = detail::kNoTick;
+    m.mode_request = 0;  // the terminal that asked is gone
 }
 bool booted() {
-    return machine().backend != nullptr;
+    return machine().backend != &null_backend();
 }
 Backend* backend() {
     return machine().backend;
@@ -64,7 +67,7 @@ void set_screen_rows(int rows) {
     m.rows = rows;
     m.bios.rows_minus_one = static_cast<std::uint8_t>(rows - 1);
     clear_page();
-    if (m.backend) m.backend->on_rows_changed(rows);
+    m.backend->on_rows_changed(rows);
 }
 
 BiosState& bios() {
@@ -87,14 +90,12 @@ void bios_set_blink(bool blink) {
 
 void present() {
     auto& m = machine();
-    if (!m.backend) return;
     m.backend->present(m.page.data(), m.rows, m.bios);
     m.last_present_ms = m.backend->now_ms();
 }
 
 void present_soon() {
     auto& m = machine();
-    if (!m.backend) return;
     if (m.backend->now_ms() - m.last_present_ms >= 33.0) present();
 }
 

@@ -39,10 +39,12 @@ struct BiosState {
 // handlers, empty keyboard, console state) with `rows` rows (25, 43 or 50), attached to
 // `backend`.
 void boot(Backend& backend, int rows);
-// Detaches the backend; later calls that need one find none and do nothing.
+// Detaches the backend: the null backend stands in, so later calls do nothing (no tick is
+// due, no input comes, nothing is shown, delays end at once).
 void shutdown();
+// Whether a backend other than the null one runs the machine.
 bool booted();
-Backend* backend();
+Backend* backend();  // never null
 
 // The page: kColumns × screen_rows() cells, row-major, changed in place.
 Cell* video_page();

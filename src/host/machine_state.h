@@ -3,15 +3,20 @@
 
 #include <array>
 #include <deque>
+#include <limits>
 
 #include "host/interrupts.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
+#include "host/null_backend.h"
 
 namespace host::detail {
 
+// No tick is due while the null backend stands in: its clock never reaches this.
+inline constexpr double kNoTick = std::numeric_limits<double>::infinity();
+
 struct MachineState {
-    Backend* backend = nullptr;
+    Backend* backend = &null_backend();  // never null: the null backend when none runs
     int rows = 25;
     int booted_rows = 25;
     std::array<Cell, kColumns * kMaxRows> page{};
@@ -21,7 +26,7 @@ struct MachineState {
     InterruptHandler keyboard_vector = nullptr;
     bool interrupts_on = true;
     bool in_interrupt = false;
-    double next_tick_ms = 0;
+    double next_tick_ms = kNoTick;
     int held_ticks = 0;
 
     std::deque<ScanEvent> key_queue;
