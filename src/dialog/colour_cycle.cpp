@@ -5,6 +5,7 @@
 
 #include "dialog/menu.h"
 #include "host/console.h"
+#include "host/machine.h"
 
 namespace dialog {
 
@@ -19,11 +20,11 @@ CycleRec* CreateCG(std::int8_t dir, std::int8_t part, const std::uint8_t* colors
 void ColGo(CycleRec* cg) {
     if (!cg || cg->ncolors == 0 || cg->width == 0 || cg->height == 0) return;
     const int w = cg->width, h = cg->height;
-    std::vector<std::uint8_t> cells;
+    std::vector<host::Cell> cells;
     try {
-        cells.resize(std::size_t(w) * h * 2);
+        cells.resize(std::size_t(w) * h);
     } catch (const std::bad_alloc&) {
-        return;
+        return;  // no colours move this tick
     }
     if (!console::gettext(cg->x, cg->y, cg->x + w - 1, cg->y + h - 1, cells.data())) return;
     if (cg->dir == 1)
@@ -33,7 +34,7 @@ void ColGo(CycleRec* cg) {
     int k = 0;
     auto paint = [&](int col, int row) {
         std::uint8_t colour = cg->colors[(cg->phase + k++) % cg->ncolors] & 0x0F;
-        std::uint8_t& attr = cells[(std::size_t(row) * w + col) * 2 + 1];
+        std::uint8_t& attr = cells[std::size_t(row) * w + col].attr;
         attr = cg->part > 0 ? (attr & 0xF0) | colour : (attr & 0x0F) | (colour << 4);
     };
     if (h == 1) {

@@ -16,6 +16,7 @@
 #include "host/dos_drives.h"
 #include "host/dos_path.h"
 #include "host/hard_error.h"
+#include "host/machine.h"
 #include "host/scan_codes.h"
 
 namespace dialog {
@@ -61,11 +62,9 @@ void draw_separators(const WinRec* win) {
             break;
     }
     const int height = win->bottom - win->top + 1;
-    std::vector<std::uint8_t> cells(std::size_t(height) * 2);
-    for (int r = 0; r < height; ++r) {
-        cells[2 * r] = r == 0 ? top : r == height - 1 ? bottom : mid;
-        cells[2 * r + 1] = win->battr;
-    }
+    std::vector<host::Cell> cells(height);
+    for (int r = 0; r < height; ++r)
+        cells[r] = {r == 0 ? top : r == height - 1 ? bottom : mid, win->battr};
     for (int col = win->left + 13; col < win->right - 12; col += 13)
         console::puttext(col, win->top, col, win->bottom, cells.data());
 }

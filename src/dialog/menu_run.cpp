@@ -37,11 +37,7 @@ int MenuExec(MenuRec* menu) {
 
     std::vector<char> hot;
     if (menu->hotkeys) {
-        try {
-            hot.resize(count);
-        } catch (const std::bad_alloc&) {
-            memerr("MenuExec");
-        }
+        resize_or_memerr(hot, count, "MenuExec");
         for (int i = 0; i < count; ++i)
             hot[i] = it[i].hot < text_len(it[i].text) ? it[i].text[it[i].hot] : '\0';
     }

@@ -9,6 +9,7 @@
 
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/machine.h"
 #include "vlwm/window.h"
 
 namespace dialog {
@@ -171,14 +172,10 @@ Lines lines_of(int style) {
 // Darkens a strip of cells, keeping their characters.
 void shade(int l, int t, int r, int b) {
     if (r < l || b < t) return;
-    std::vector<std::uint8_t> cells;
-    try {
-        cells.resize(std::size_t(r - l + 1) * (b - t + 1) * 2);
-    } catch (const std::bad_alloc&) {
-        memerr("Set / Put Window");
-    }
+    std::vector<host::Cell> cells;
+    resize_or_memerr(cells, std::size_t(r - l + 1) * (b - t + 1), "Set / Put Window");
     if (!console::gettext(l, t, r, b, cells.data())) return;
-    for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = 0x08;
+    for (host::Cell& c : cells) c.attr = 0x08;
     console::puttext(l, t, r, b, cells.data());
 }
 
@@ -189,16 +186,10 @@ void windown(WinRec* w) {
     Lines ln = lines_of(w->style);
     w->tchar = w->bchar = ln.horizontal;
     if (w->style == 0) w->battr = w->attr;
-    std::vector<std::uint8_t> cells;
-    try {
-        cells.resize(std::size_t(width) * height * 2);
-    } catch (const std::bad_alloc&) {
-        memerr("Set / Put Window");
-    }
+    std::vector<host::Cell> cells;
+    resize_or_memerr(cells, std::size_t(width) * height, "Set / Put Window");
     auto put = [&](int col, int row, std::uint8_t ch, std::uint8_t attr) {
-        std::size_t i = (std::size_t(row) * width + col) * 2;
-        cells[i] = ch;
-        cells[i + 1] = attr;
+        cells[std::size_t(row) * width + col] = {ch, attr};
     };
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) put(col, row, w->fill, w->attr);

@@ -5,7 +5,10 @@
 // function says they are relative to the console's text window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 namespace dialog {
 
@@ -61,5 +64,15 @@ void chattrline(int x, int y, int n, int attr);
 [[noreturn]] void error(const char* line, ...);
 // error("Не хватает памяти!", where).
 [[noreturn]] void memerr(const char* where);
+
+// Resizes `buffer` to `count` elements; lack of memory ends the program with memerr(where).
+template <typename T>
+void resize_or_memerr(std::vector<T>& buffer, std::size_t count, const char* where) {
+    try {
+        buffer.resize(count);
+    } catch (const std::bad_alloc&) {
+        memerr(where);
+    }
+}
 
 }  // namespace dialog

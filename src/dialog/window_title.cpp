@@ -7,6 +7,7 @@
 #include "dialog/cursor_state.h"
 #include "dialog/window.h"
 #include "host/console.h"
+#include "host/machine.h"
 
 namespace dialog {
 
@@ -57,15 +58,11 @@ void clear_one(WinRec* w, int place) {
     const std::uint8_t restore = line == ' ' ? w->attr : w->battr;
     const int inner = w->right - w->left - 1;
     if (inner <= 0) return;
-    std::vector<std::uint8_t> cells;
-    try {
-        cells.resize(std::size_t(inner) * 2);
-    } catch (const std::bad_alloc&) {
-        memerr("ClearTitle");
-    }
+    std::vector<host::Cell> cells;
+    resize_or_memerr(cells, std::size_t(inner), "ClearTitle");
     console::gettext(w->left + 1, row, w->right - 1, row, cells.data());
-    auto ch = [&](int i) -> std::uint8_t& { return cells[2 * i]; };
-    auto at = [&](int i) -> std::uint8_t& { return cells[2 * i + 1]; };
+    auto ch = [&](int i) -> std::uint8_t& { return cells[i].ch; };
+    auto at = [&](int i) -> std::uint8_t& { return cells[i].attr; };
     auto reset = [&](int i) { ch(i) = line, at(i) = restore; };
     const int n = inner % 2 ? inner : inner - 1;
     if (place == 1 || place == 7) {
