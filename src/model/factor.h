@@ -5,7 +5,8 @@
 //
 // Build. Gaussian elimination picks m pivots (row r_t, position k_t), t = 0..m-1, first the
 // singletons and triangular parts (no fill, no arithmetic), then by Markowitz order with a
-// relative threshold on the rest: |b_rk| >= u * max_i |b_ik| over the active column. It gives
+// relative threshold on the rest: |b_rk| >= u * max_i |b_ik| over the active column; once
+// the active submatrix is 40% full it is finished as a dense array. It gives
 //     L^{-1} B = U,
 // L^{-1} the product of the column etas of the elimination, U upper triangular once its rows
 // and columns are put in pivot order. Each position k is tied to its pivot row r(k) for good.
@@ -28,6 +29,10 @@
 // Sparse right-hand sides are solved hypersparsely: a depth-first search over the graph of
 // L, U or U^T finds the entries the result can reach, and only those are computed, in
 // topological order (Gilbert-Peierls); a dense one runs the ordinary loop over the pivots.
+//
+// Use: setup once, build, then per iteration ftranForUpdate(a_q), btran(e_p) as needed,
+// update(column, p); build again when update returns false or refactorAdvised(). Vectors
+// passed in must list every nonzero in their index, once; results list exactly theirs.
 #pragma once
 
 #include <vector>
@@ -81,9 +86,11 @@ class Factor {
     void btran(HVector& rhs, double expected_density);
 
     // Forrest-Tomlin update after basis position row_out takes the entering column whose
-    // FTRAN `column` is (from the last ftranForUpdate). Returns false when the update was
-    // unstable (the new pivot disagrees with column[row_out]) or the pivot is zero: the
-    // caller must build again before the next solve.
+    // FTRAN `column` is (from the last ftranForUpdate; other solves may come in between).
+    // Only column[row_out], the pivot, is read: the spike was kept by ftranForUpdate.
+    // Returns false when the update was unstable (the new pivot disagrees with
+    // column[row_out] by more than 1e-8 relative) or the pivot is zero, in which case the
+    // update is not made: either way the caller must build again before the next solve.
     bool update(const HVector& column, int row_out);
 
     // True when a fresh build is advised: the update count reached its limit, the updates

@@ -234,8 +234,9 @@ void Factor::assembleFactor(const std::vector<int>& deficient) {
         ++ur_count_[ut_row_[e]];
         ++uc_count_[row_of_position_[ut_position_[e]]];
     }
+    // Lists laid out in pivot order, the order the ordinary solves walk them in.
     int ur_total = 0, uc_total = 0;
-    for (int r = 0; r < m; ++r) {
+    for (int r : pivot_rows_) {
         ur_start_[r] = ur_total;
         ur_space_[r] = ur_count_[r];
         ur_total += ur_count_[r];
@@ -269,7 +270,7 @@ void Factor::assembleFactor(const std::vector<int>& deficient) {
     lr_count_.assign(m, 0);
     for (int i : lc_index_) ++lr_count_[i];
     int lr_total = 0;
-    for (int i = 0; i < m; ++i) {
+    for (int i : pivot_rows_) {
         lr_start_[i] = lr_total;
         lr_total += lr_count_[i];
         lr_count_[i] = 0;

@@ -17,30 +17,33 @@ constexpr double kAccuracy = 1e-10;
 class FactorSolve : public ::testing::TestWithParam<Shape> {};
 
 // Each basis shape, with right-hand sides from a unit vector up to a full one, through both
-// the hypersparse and the ordinary solve.
+// the hypersparse and the ordinary solve, with a loose and a strict pivot threshold.
 TEST_P(FactorSolve, FtranAndBtranMatchDenseSolve) {
     const Shape shape = GetParam();
     Problem p = factor_test::RandomProblem(shape);
-    model::Factor factor;
-    p.setupFactor(factor);
-    ASSERT_EQ(factor.build(p.basic_index), 0);
     const std::vector<double> dense = factor_test::DenseBasis(p);
     std::mt19937 rng(shape.seed + 7);
-    for (int nonzeros : {1, 3, shape.m / 10 + 1, shape.m}) {
-        for (double density : {0.001, 1.0}) {
-            for (bool transpose : {false, true}) {
-                model::HVector v = factor_test::RandomVector(p.m, nonzeros, rng);
-                const std::vector<double> want =
-                    factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
-                if (transpose) {
-                    factor.btran(v, density);
-                } else {
-                    factor.ftran(v, density);
+    for (double threshold : {0.01, 0.9}) {
+        model::Factor factor;
+        p.setupFactor(factor);
+        factor.setPivotThreshold(threshold);
+        ASSERT_EQ(factor.build(p.basic_index), 0);
+        for (int nonzeros : {1, 3, shape.m / 10 + 1, shape.m}) {
+            for (double density : {0.001, 1.0}) {
+                for (bool transpose : {false, true}) {
+                    model::HVector v = factor_test::RandomVector(p.m, nonzeros, rng);
+                    const std::vector<double> want =
+                        factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
+                    if (transpose) {
+                        factor.btran(v, density);
+                    } else {
+                        factor.ftran(v, density);
+                    }
+                    EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy)
+                        << "threshold " << threshold << " nonzeros " << nonzeros << " density "
+                        << density << " transpose " << transpose;
+                    EXPECT_TRUE(factor_test::IndexConsistent(v));
                 }
-                EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy)
-                    << "nonzeros " << nonzeros << " density " << density << " transpose "
-                    << transpose;
-                EXPECT_TRUE(factor_test::IndexConsistent(v));
             }
         }
     }
