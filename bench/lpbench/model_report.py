@@ -40,6 +40,11 @@ def f_error(e):
     return "–" if e is None else ("0" if e == 0 else "%.1e" % e)
 
 
+def size(r):
+    o = (r or {}).get("ours") or {}
+    return "%d × %d" % (o["rows"], o["columns"]) if o.get("rows") is not None else "–"
+
+
 def status_or(x, text):
     if not x:
         return "–"
@@ -65,9 +70,9 @@ def ratio_lines(label, pairs, others):
 
 def part_a(models, results, w):
     w("## a. Time per iteration against GLPK textbook\n")
-    w("| model | ours: status | iter | time s | ms/iter | textbook: status | iter | time s | "
-      "ms/iter | ratio ms/iter |")
-    w("|---|---|--:|--:|--:|---|--:|--:|--:|--:|")
+    w("| model | rows × columns | ours: status | iter | time s | ms/iter | textbook: status | "
+      "iter | time s | ms/iter | ratio ms/iter |")
+    w("|---|--:|---|--:|--:|--:|---|--:|--:|--:|--:|")
     pairs, others = [], []
     for name in models:
         r = results.get(name, {})
@@ -78,7 +83,7 @@ def part_a(models, results, w):
             pairs.append((name, ratio))
         else:
             others.append(name)
-        cells = [name]
+        cells = [name, size(r)]
         for x, p in ((o, po), (t, pt)):
             cells += [(x or {}).get("status") or "–", str((x or {}).get("iterations", "–")),
                       f_time((x or {}).get("seconds")), "–" if p is None else "%.4f" % (1e3 * p)]
@@ -92,12 +97,13 @@ def part_time(title, label, models, results, peers, w):
     """A total-time part: ours against each peer in `peers` (the first is the one the
     summary's mean is about)."""
     w("## %s\n" % title)
-    head = ["model", "ours: status", "iter", "time s"]
+    head = ["model", "rows × columns", "ours: status", "iter", "time s"]
     for p in peers:
         head += ["%s: status" % LABELS[p], "iter", "time s", "ratio"]
     head.append("error ours")
     w("| " + " | ".join(head) + " |")
-    w("|---|---|--:|--:|" + "|".join("---" if "status" in h else "--:" for h in head[4:]) + "|")
+    w("|---|--:|---|--:|--:|" + "|".join("---" if "status" in h else "--:" for h in head[5:])
+      + "|")
     summaries = []
     for p in peers:
         pairs, others = [], []
@@ -115,7 +121,7 @@ def part_time(title, label, models, results, peers, w):
         if not r:
             continue
         o = r.get("ours") or {}
-        cells = [name, o.get("status") or "–", str(o.get("iterations", "–")),
+        cells = [name, size(r), o.get("status") or "–", str(o.get("iterations", "–")),
                  f_time(o.get("seconds"))]
         for p in peers:
             x = r.get(p) or {}
