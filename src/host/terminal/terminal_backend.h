@@ -47,7 +47,8 @@ class TerminalBackend : public Backend {
     // Gives the terminal back and writes the held output; later calls do nothing.
     void close();
 
-    // The rows the terminal offers (rows_for_terminal of its size when it was opened).
+    // The rows to boot with: the most the terminal holds when it was opened (25 on 24 lines
+    // with a spare row).
     int rows() const { return start_rows_; }
     ColourMode colour_mode() const { return colour_mode_; }
 

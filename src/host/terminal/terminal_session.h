@@ -3,7 +3,7 @@
 // the terminal back when it goes out of scope.
 //
 //     int main() {
-//         host::TerminalSession session;  // a terminal under 80x25: message, exit status 1
+//         host::TerminalSession session;  // too small (unless waited for): message, status 1
 //         ...                              // the program, on the machine
 //     }
 #pragma once
