@@ -7,8 +7,6 @@
 
 namespace lp {
 
-std::int32_t EMatrix::N = 0;
-
 namespace {
 
 constexpr long long kSparseEntryBytes = 10;
@@ -67,7 +65,7 @@ EMatrix* EMatrix::Add(const double* e, std::int32_t column) {
     if (Edata.E != nullptr) {
         EMatrix* last = this;
         while (last->Next) last = last->Next;
-        target = new (std::nothrow) EMatrix;
+        target = new (std::nothrow) EMatrix(N);
         if (!target) NoMemory();
         last->Next = target;
     }

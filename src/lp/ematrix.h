@@ -20,8 +20,9 @@ union E_Data {
 
 class EMatrix {
   public:
-    // Length of every stored vector (the solver sets it to m).
-    static std::int32_t N;
+    // Length of every stored vector of the chain (the solver makes it m); each node of a
+    // chain holds the same value, so chains of different orders live side by side.
+    std::int32_t N = 0;
 
     std::int32_t fl;  // 0: dense; k > 0: k sparse entries
     E_Data Edata;

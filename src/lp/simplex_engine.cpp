@@ -16,7 +16,7 @@ template <class F>
 inline void ForEachEntry(const EMatrix& node, F&& f) {
     if (node.fl == 0) {
         const double* e = node.Edata.E;
-        for (std::int32_t j = 0; j < EMatrix::N; ++j)
+        for (std::int32_t j = 0; j < node.N; ++j)
             if (e[j] != 0.0) f(j, e[j]);
     } else {
         const E_Ef* r = node.Edata.Eef;

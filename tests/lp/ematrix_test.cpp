@@ -21,6 +21,23 @@ TEST(EMatrix, FirstAddFillsTheFirstNodeTheSecondAppends) {
     EXPECT_EQ(E[1].Column, 0);
 }
 
+TEST(EMatrix, ChainsOfDifferentOrdersLiveSideBySide) {
+    EMatrix small(2);
+    EMatrix large(6);
+    const double e[] = {3, 4, 5, 6, 7, 8};
+    small.Add(e, 0);
+    small.Add(e, 1);  // a second node of the small chain keeps its order
+    large.Add(e, 2);
+    for (EMatrix* node : {&small, &small[1]}) {
+        EXPECT_EQ(node->N, 2);
+        ASSERT_EQ(node->fl, 0);
+        EXPECT_EQ(node->Get(0), 3);
+        EXPECT_EQ(node->Get(1), 4);
+    }
+    EXPECT_EQ(large.N, 6);
+    EXPECT_EQ(large.Get(5), 8);
+}
+
 TEST(EMatrix, StorageFormIsTheSmallerOne) {
     struct Case {
         std::int32_t N;
