@@ -7,21 +7,12 @@
 #include "host/console.h"
 #include "vlwm/monitor.h"
 #include "vlwm/putstring.h"
+#include "vlwm/window.h"
 
 namespace vlwm {
 
 namespace {
 const std::uint8_t kCyclingColors[] = {12, 13, 14, 15, 11, 10, 7, 3, 2, 9, 8, 4, 6, 5, 0};
-
-// Switches the percent mode off for a scope: menu cells are absolute once computed.
-class CellsMode {
-  public:
-    CellsMode() : saved_(ScreenPer) { ScreenPer = 0; }
-    ~CellsMode() { ScreenPer = saved_; }
-
-  private:
-    std::uint8_t saved_;
-};
 
 // Keys whose own handling needs a key without a character: with NumLock on, the keypad gives
 // a digit and the key counts as any other key.
@@ -124,7 +115,7 @@ void VLMENU::Item(std::uint8_t x, std::uint8_t y, std::uint8_t dx, std::uint8_t 
 
 void VLMENU::Store() {
     if (nm == 0) return;
-    CellsMode cells;
+    PercentModeOff cells;
     const ME& e = m[current];
     delete[] it;
     it = new (std::nothrow) VideoText[e.dx * e.dy];
@@ -136,7 +127,7 @@ void VLMENU::Store() {
 void VLMENU::Restore() {
     if (ActiveColorGo && hand >= 0) ActiveColorGo->Off(hand);
     if (!it || nm == 0) return;
-    CellsMode cells;
+    PercentModeOff cells;
     const ME& e = m[current];
     PutText(static_cast<std::uint8_t>(ScreenX(e)), static_cast<std::uint8_t>(ScreenY(e)), e.dx,
             e.dy, it);
@@ -192,6 +183,99 @@ int VLMENU::CommentWidth() const {
     return static_cast<int>(widest > 32767 ? 32767 : widest);
 }
 
+namespace {
+
+// Moves the highlight when the current item changed, shows the comment when due, and lets
+// the menu's `cur` show the item and read a key.
+void ShowAndRead(VLMENU& menu, int& shown, bool& comment_due, int comment_width) {
+    PercentModeOff cells;
+    if (menu.current != shown) {
+        const std::uint8_t next = menu.current;
+        menu.current = static_cast<std::uint8_t>(shown);
+        menu.Restore();
+        menu.current = next;
+        menu.Store();
+        shown = menu.current;
+        comment_due = menu.commattr != 0;
+    }
+    if (comment_due)
+        PutString(menu.m[menu.current].comment, menu.commx, menu.commy,
+                  static_cast<std::int16_t>(comment_width), menu.commattr);
+    comment_due = false;
+    menu.cur(&menu);
+}
+
+// A move along a direction: to the nearest aligned item, else out of the menu (`result`)
+// when `leave` is enabled, else to the item `by_index`. -1 while the menu goes on.
+int Move(VLMENU& menu, std::uint8_t direction, std::uint32_t leave, std::uint8_t result,
+         std::uint8_t by_index) {
+    const std::int16_t found = menu.LookFor(direction);
+    if (found >= 0) {
+        menu.current = static_cast<std::uint8_t>(found);
+    } else if (menu.keys & leave) {
+        return result;
+    } else {
+        menu.current = by_index;
+    }
+    return -1;
+}
+
+// Keys that do nothing in the menu but end it when their mask bit is enabled.
+constexpr struct {
+    std::uint8_t key;
+    std::uint32_t mask;
+} kReportOnly[] = {{kPgUp, kMaskPgUp}, {kPgDn, kMaskPgDn},           {kIns, kMaskIns},
+                   {kDel, kMaskDel},   {kGreyMinus, kMaskGreyMinus}, {kGreyPlus, kMaskGreyPlus}};
+
+// What the key just read does: one of Exec's results, or -1 while the menu goes on (the
+// current item may have moved).
+int Respond(VLMENU& menu, std::uint8_t key) {
+    const std::uint8_t last = static_cast<std::uint8_t>(menu.nm - 1);
+    const std::uint8_t current = menu.current;
+    const std::uint8_t previous = current == 0 ? last : static_cast<std::uint8_t>(current - 1);
+    const std::uint8_t following = current == last ? 0 : static_cast<std::uint8_t>(current + 1);
+    switch (key) {
+        case kEsc:
+            return kMenuEsc;
+        case kEnter:
+            return kMenuEnter;
+        case kTab:
+            if (menu.TestKey(kMaskTab)) return kMenuKey;
+            if (current == last && (menu.keys & kLeaveDown)) return kMenuLeaveDown;
+            menu.current = following;
+            return -1;
+        case kUp:
+            if (menu.TestKey(kMaskUp)) return kMenuKey;
+            return Move(menu, kUp, kLeaveUp, kMenuLeaveUp, previous);
+        case kDown:
+            if (menu.TestKey(kMaskDown)) return kMenuKey;
+            return Move(menu, kDown, kLeaveDown, kMenuLeaveDown, following);
+        case kLeft:
+            if (menu.TestKey(kMaskLeft)) return kMenuKey;
+            return Move(menu, kLeft, kLeaveLeft, kMenuLeaveLeft, previous);
+        case kRight:
+            if (menu.TestKey(kMaskRight)) return kMenuKey;
+            return Move(menu, kRight, kLeaveRight, kMenuLeaveRight, following);
+        case kHome:
+            if (menu.TestKey(kMaskHome)) return kMenuKey;
+            menu.current = 0;
+            return -1;
+        case kEnd:
+            if (menu.TestKey(kMaskEnd)) return kMenuKey;
+            menu.current = last;
+            return -1;
+        default:
+            break;
+    }
+    for (const auto& r : kReportOnly)
+        if (key == r.key) return menu.TestKey(r.mask) ? kMenuKey : -1;
+    if (menu.TestKey(kMaskOther)) return kMenuKey;
+    if (is_function_key(Kbd.scan) && menu.TestKey(kMaskFunction)) return kMenuKey;
+    return -1;
+}
+
+}  // namespace
+
 std::uint8_t VLMENU::Exec() {
     if (nm == 0) return kMenuEsc;
     const int width = commattr ? CommentWidth() : 0;
@@ -199,111 +283,18 @@ std::uint8_t VLMENU::Exec() {
     if (!it) Store();
     // The comment of the item the menu starts on is shown too, not only after a move.
     bool comment_due = commattr != 0;
-
     for (;;) {
-        {
-            CellsMode cells;
-            if (current != shown) {
-                const std::uint8_t next = current;
-                current = static_cast<std::uint8_t>(shown);
-                Restore();
-                current = next;
-                Store();
-                shown = current;
-                comment_due = commattr != 0;
-            }
-            if (comment_due)
-                PutString(m[current].comment, commx, commy, static_cast<std::int16_t>(width),
-                          commattr);
-            comment_due = false;
-            cur(this);
-        }
-
-        const std::uint8_t last = static_cast<std::uint8_t>(nm - 1);
-        const std::uint8_t previous = current == 0 ? last : static_cast<std::uint8_t>(current - 1);
-        const std::uint8_t following = current == last ? 0 : static_cast<std::uint8_t>(current + 1);
+        ShowAndRead(*this, shown, comment_due, width);
         std::uint8_t key = Kbd.scan;
         if (wants_free_key(key) && Kbd.ascii != 0) key = 0;  // handled as any other key
-
-        // A move along a direction: the nearest aligned item, else leave or step by index.
-        auto move = [&](std::uint8_t direction, std::uint32_t leave, std::uint8_t result,
-                        std::uint8_t by_index) -> int {
-            const std::int16_t found = LookFor(direction);
-            if (found >= 0) {
-                current = static_cast<std::uint8_t>(found);
-            } else if (keys & leave) {
-                return result;
-            } else {
-                current = by_index;
-            }
-            return -1;
-        };
-
-        int result = -1;
-        switch (key) {
-            case kEsc:
-                return kMenuEsc;
-            case kEnter:
-                return kMenuEnter;
-            case kTab:
-                if (TestKey(kMaskTab)) return kMenuKey;
-                if (current == last && (keys & kLeaveDown)) return kMenuLeaveDown;
-                current = following;
-                break;
-            case kUp:
-                if (TestKey(kMaskUp)) return kMenuKey;
-                result = move(kUp, kLeaveUp, kMenuLeaveUp, previous);
-                break;
-            case kDown:
-                if (TestKey(kMaskDown)) return kMenuKey;
-                result = move(kDown, kLeaveDown, kMenuLeaveDown, following);
-                break;
-            case kLeft:
-                if (TestKey(kMaskLeft)) return kMenuKey;
-                result = move(kLeft, kLeaveLeft, kMenuLeaveLeft, previous);
-                break;
-            case kRight:
-                if (TestKey(kMaskRight)) return kMenuKey;
-                result = move(kRight, kLeaveRight, kMenuLeaveRight, following);
-                break;
-            case kHome:
-                if (TestKey(kMaskHome)) return kMenuKey;
-                current = 0;
-                break;
-            case kEnd:
-                if (TestKey(kMaskEnd)) return kMenuKey;
-                current = last;
-                break;
-            case kPgUp:
-                if (TestKey(kMaskPgUp)) return kMenuKey;
-                break;
-            case kPgDn:
-                if (TestKey(kMaskPgDn)) return kMenuKey;
-                break;
-            case kIns:
-                if (TestKey(kMaskIns)) return kMenuKey;
-                break;
-            case kDel:
-                if (TestKey(kMaskDel)) return kMenuKey;
-                break;
-            case kGreyMinus:
-                if (TestKey(kMaskGreyMinus)) return kMenuKey;
-                break;
-            case kGreyPlus:
-                if (TestKey(kMaskGreyPlus)) return kMenuKey;
-                break;
-            default:
-                if (TestKey(kMaskOther)) return kMenuKey;
-                if (is_function_key(Kbd.scan) && TestKey(kMaskFunction)) return kMenuKey;
-                break;
-        }
+        const int result = Respond(*this, key);
         if (result >= 0) return static_cast<std::uint8_t>(result);
     }
 }
 
 void Attr(VLMENU* menu) {
     if (menu->nm == 0) return;
-    CellsMode cells;
+    PercentModeOff cells;
     const ME& e = menu->m[menu->current];
     Att(static_cast<std::uint8_t>(T.winleft + e.x - 1),
         static_cast<std::uint8_t>(T.wintop + e.y - 1), e.dx, e.dy, menu->curattr);
