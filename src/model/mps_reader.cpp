@@ -1,17 +1,16 @@
 #include "model/mps_reader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include "model/text_file.h"
 
 namespace model {
 
@@ -542,35 +541,8 @@ bool readMpsText(std::string_view text, Model& model, std::string& error) {
 }
 
 bool readMpsFile(const std::string& path, Model& model, std::string& error, MpsDetails& details) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = "cannot open " + path;
-        return false;
-    }
-    // A device or FIFO could block or never end.
-    if (!std::filesystem::is_regular_file(status)) {
-        error = path + " is not a regular file";
-        return false;
-    }
-    gzFile f = gzopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot open " + path;
-        return false;
-    }
     std::string text;
-    std::vector<char> chunk(1 << 16);
-    int got;
-    while ((got = gzread(f, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
-        text.append(chunk.data(), static_cast<std::size_t>(got));
-    int state = Z_OK;
-    gzerror(f, &state);
-    // gzclose reports a stream that ended early (Z_BUF_ERROR) as well.
-    const int closed = gzclose(f);
-    if (got < 0 || state != Z_OK || closed != Z_OK) {
-        error = "cannot read " + path + ": the compressed data is truncated or damaged";
-        return false;
-    }
+    if (!readTextFile(path, text, error)) return false;
     return readMpsText(text, model, error, details);
 }
 

@@ -1,0 +1,13 @@
+// The whole text of a model file, plain or gzip-compressed (zlib reads both). Only regular
+// files are read: a device or FIFO could block or never end.
+#pragma once
+
+#include <string>
+
+namespace model {
+
+// False with `error` set when `path` cannot be opened, is not a regular file, or is a
+// compressed stream that is truncated or damaged.
+bool readTextFile(const std::string& path, std::string& text, std::string& error);
+
+}  // namespace model
