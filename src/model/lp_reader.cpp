@@ -87,8 +87,8 @@ class Parser {
     bool ParseObjective();
     bool ParseConstraints();
     bool ParseConstraint();
-    bool AddRow(const std::string& name, bool named, const Side& side, double lower,
-                double upper, std::size_t line);
+    bool AddRow(const std::string& name, bool named, const Side& side, double lower, double upper,
+                std::size_t line);
     bool ParseBounds();
     bool ParseBound();
     bool SetBound(int col, LpToken op, double value, std::size_t begin, std::size_t line);
@@ -178,8 +178,8 @@ std::string Parser::Context(std::size_t begin) const {
     }
     if (out.size() > kQuoteLimit) {
         std::string tail = out.substr(out.size() - (kQuoteLimit - 3));
-        const std::size_t blank = tail.find(' ');
-        if (blank != std::string::npos) tail.erase(0, blank + 1);
+        const std::size_t cut = tail.find(' ');
+        if (cut != std::string::npos) tail.erase(0, cut + 1);
         return "'..." + escapeForMessage(tail) + "'";
     }
     return "'" + escapeForMessage(out) + "'";
@@ -282,8 +282,8 @@ bool Parser::ParseSide(Side& side, bool one_line) {
         }
     }
     if (side.infinite && side.terms.size() + side.constants > 1)
-        return Fail(side.infinite_line, "infinity must stand alone on its side, not in " +
-                                   Context(side.begin));
+        return Fail(side.infinite_line,
+                    "infinity must stand alone on its side, not in " + Context(side.begin));
     return true;
 }
 
@@ -321,8 +321,8 @@ bool Parser::ParseObjective() {
     if (!ParseSide(side, false)) return false;
     if (tok_.kind != LpToken::kSection && tok_.kind != LpToken::kEnd) {
         if (side.empty()) return Unexpected(tok_, "expected the objective's terms");
-        return Unexpected(tok_, "expected '+', '-' or the next section after " +
-                                    Context(side.begin));
+        return Unexpected(tok_,
+                          "expected '+', '-' or the next section after " + Context(side.begin));
     }
     if (side.infinite) return Fail(side.infinite_line, "the objective constant is not finite");
     model_.offset = side.constant;
@@ -389,14 +389,16 @@ bool Parser::ParseConstraint() {
         double second;
         if (!ParseValue(left.begin, second)) return false;
         if (op2 != op || op == LpToken::kEqual)
-            return Fail(op2_line, "a range needs '<=' twice or '>=' twice, not " +
-                                      Context(left.begin));
+            return Fail(op2_line,
+                        "a range needs '<=' twice or '>=' twice, not " + Context(left.begin));
         lower = (op == LpToken::kLess ? first : second) - right.constant;
         upper = (op == LpToken::kLess ? second : first) - right.constant;
     } else if (IsOperator(tok_)) {
-        return Unexpected(tok_, "expected a new constraint (one that begins with a constant, "
-                                "like " + Context(left.begin) + " on line " +
-                                    std::to_string(start.line) + ", ends with its line)");
+        return Unexpected(tok_,
+                          "expected a new constraint (one that begins with a constant, "
+                          "like " +
+                              Context(left.begin) + " on line " + std::to_string(start.line) +
+                              ", ends with its line)");
     } else {
         const double b = first - right.constant;
         lower = op == LpToken::kGreater ? -kInf : b;
@@ -407,8 +409,8 @@ bool Parser::ParseConstraint() {
 
 bool Parser::AddRow(const std::string& name, bool named, const Side& side, double lower,
                     double upper, std::size_t line) {
-    if (named && row_index_.count(name)) return Fail(line, "constraint " + Quote(name) +
-                                                               " defined twice");
+    if (named && row_index_.count(name))
+        return Fail(line, "constraint " + Quote(name) + " defined twice");
     if (lower == kInf || upper == -kInf || (lower == upper && !std::isfinite(lower)))
         return Fail(line, "the right-hand side leaves the constraint no feasible activity");
     if (model_.num_row == INT_MAX) return Fail(line, "too many constraints");
@@ -466,8 +468,8 @@ bool Parser::ParseBound() {
             return true;
         }
         if (!IsOperator(tok_))
-            return Unexpected(tok_, "expected a bound operator or 'free' after " +
-                                        Context(start.begin));
+            return Unexpected(tok_,
+                              "expected a bound operator or 'free' after " + Context(start.begin));
         const LpToken op = tok_.kind;
         Advance();
         double v;
@@ -505,8 +507,8 @@ bool Parser::ParseBound() {
     double second;
     if (!ParseValue(start.begin, second)) return false;
     if (op2 != op || op == LpToken::kEqual)
-        return Fail(op2_line, "a double bound needs '<=' twice or '>=' twice, not " +
-                                  Context(start.begin));
+        return Fail(op2_line,
+                    "a double bound needs '<=' twice or '>=' twice, not " + Context(start.begin));
     return SetBound(j, op2, second, start.begin, start.line);
 }
 

@@ -176,8 +176,8 @@ TEST(LpReader, ObjectiveNameAndWarningsAreDetails) {
     model::Model m;
     model::LpDetails details;
     std::string error;
-    ASSERT_TRUE(model::readLpText("min\n cost: x\nst\n x - y >= 1\nbounds\n x <= -2\n", m, error,
-                                  details))
+    ASSERT_TRUE(
+        model::readLpText("min\n cost: x\nst\n x - y >= 1\nbounds\n x <= -2\n", m, error, details))
         << error;
     EXPECT_EQ(details.objective_name, "cost");
     // The lower bound stays 0: the file says nothing about it.
@@ -193,8 +193,8 @@ TEST(LpReader, ObjectiveNameAndWarningsAreDetails) {
 TEST(LpReader, EveryObjectiveAndConstraintKeyword) {
     const char* const minimise[] = {"Minimize", "minimise", "MINIMUM", "min"};
     const char* const maximise[] = {"Maximize", "maximise", "Maximum", "MAX"};
-    const char* const subject_to[] = {"Subject To", "subject  to", "SUCH THAT", "st", "S.T.",
-                                      "st."};
+    const char* const subject_to[] = {"Subject To", "subject  to", "SUCH THAT",
+                                      "st",         "S.T.",        "st."};
     for (int sense = 0; sense < 2; ++sense) {
         for (const char* objective : sense == 0 ? minimise : maximise) {
             for (const char* st : subject_to) {
@@ -221,8 +221,9 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
          "line 5: expected a constraint operator after 'x + y', found '4'"},
         {"min\n x\nst\n c1: x + y <= z\nend\n",
          "line 4: expected a number after 'x + y <=', found 'z'"},
-        {"min\n x\nst\n c1: x + <= 4\n", "line 4: expected a number or a variable after 'x +', "
-                                         "found '<='"},
+        {"min\n x\nst\n c1: x + <= 4\n",
+         "line 4: expected a number or a variable after 'x +', "
+         "found '<='"},
         {"min\n x\nst\n <= 4\n", "line 4: expected a constraint, found '<='"},
         {"min\n x\nst\n c1: <= 4\n", "line 4: expected a constraint after 'c1:', found '<='"},
         {"min\n x y\nst\n", "line 2: expected '+', '-' or the next section after 'x', found 'y'"},
@@ -234,23 +235,27 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
         {"min\n x\nst\n -5 <= x + y\n <= 4\n",
          "line 5: expected a new constraint (one that begins with a constant, like '-5 <= x + "
          "y' on line 4, ends with its line), found '<='"},
-        {"min\n x\nst\n 3 <= 4\n", "line 4: expected a variable after '3 <= 4', found the end "
-                                   "of the file"},
+        {"min\n x\nst\n 3 <= 4\n",
+         "line 4: expected a variable after '3 <= 4', found the end "
+         "of the file"},
         {"min\n x\nst\n c1: x <= 1\n c1: x >= 0\n", "line 5: constraint 'c1' defined twice"},
         {"min\n x\nst\n x + y >= +inf\n",
          "line 4: the right-hand side leaves the constraint no feasible activity"},
         {"min\n x\nst\n x + inf <= 4\n",
          "line 4: infinity must stand alone on its side, not in 'x + inf'"},
-        {"min\n x + 1e31\nst\n", "line 2: infinity must stand alone on its side, not in 'x + 1e31'"},
-        {"min\n obj: 2\n - 1e30\nst\n", "line 3: infinity must stand alone on its side, not in '2 - 1e30'"},
+        {"min\n x + 1e31\nst\n",
+         "line 2: infinity must stand alone on its side, not in 'x + 1e31'"},
+        {"min\n obj: 2\n - 1e30\nst\n",
+         "line 3: infinity must stand alone on its side, not in '2 - 1e30'"},
         {"min\n obj: -inf\nst\n", "line 2: the objective constant is not finite"},
         {"min\n x\nbounds\n x >= inf\n", "line 4: the bound 'x >= inf' leaves 'x' no value"},
         {"min\n x\nbounds\n x = -1e30\n", "line 4: the bound 'x = -1e30' leaves 'x' no value"},
         {"min\n x\nbounds\n 2 x <= 4\n",
          "line 4: expected a bound operator after '2' (a bound takes its variable without a "
          "coefficient), found 'x'"},
-        {"min\n x\nbounds\n x 4\n", "line 4: expected a bound operator or 'free' after 'x', "
-                                    "found '4'"},
+        {"min\n x\nbounds\n x 4\n",
+         "line 4: expected a bound operator or 'free' after 'x', "
+         "found '4'"},
         {"min\n x\nbounds\n -1 <= x >= 1\n",
          "line 4: a double bound needs '<=' twice or '>=' twice, not '-1 <= x >= 1'"},
         {"min\n x\nbounds\n <= 4\n", "line 4: expected a bound, found '<='"},
@@ -317,7 +322,8 @@ std::string Term(double v, const std::string& name) {
 std::string WriteLp(const model::Model& m) {
     std::string s = m.sense == Sense::kMaximize ? "Maximize\n obj:" : "Minimize\n obj:";
     for (int j = 0; j < m.num_col; ++j) s += Term(m.col_cost[j], m.col_names[j]);
-    if (m.offset != 0) s += (m.offset < 0 ? " - " : " + ") + test_models::Number(std::fabs(m.offset));
+    if (m.offset != 0)
+        s += (m.offset < 0 ? " - " : " + ") + test_models::Number(std::fabs(m.offset));
     s += "\nSubject To\n";
     std::vector<std::string> expr(m.num_row);
     for (int j = 0; j < m.num_col; ++j)
@@ -458,8 +464,8 @@ TEST(LpReader, RandomModelsReadAsTheirMpsTwins) {
 
 // Everything about a model keyed by names, so that two files may order their columns
 // differently.
-using ByName = std::map<std::string, std::tuple<double, double, double,
-                                                std::map<std::string, double>>>;
+using ByName =
+    std::map<std::string, std::tuple<double, double, double, std::map<std::string, double>>>;
 ByName ColumnsByName(const model::Model& m) {
     ByName out;
     for (int j = 0; j < m.num_col; ++j) {

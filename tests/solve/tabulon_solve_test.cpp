@@ -178,7 +178,7 @@ TEST_F(TabulonSolve, BadCommandLinesSayWhyInOneLine) {
         std::string args, line;
     } cases[] = {
         {Example("EXAMPLE.DAT") + " --solution s.txt",
-         "tabulon-solve: --solution applies to models (MPS), not to the problem file "},
+         "tabulon-solve: --solution applies to models (MPS, LP), not to the problem file "},
         {Example("EXAMPLE.DAT") + " --time-limit 5", "tabulon-solve: --time-limit applies to"},
         {Example("EXAMPLE.DAT") + " --no-scale", "tabulon-solve: --no-scale applies to"},
         {"small.mps --output o.res",

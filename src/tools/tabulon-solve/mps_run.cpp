@@ -6,8 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "model/lp_reader.h"
 #include "model/mps_reader.h"
 #include "model/residuals.h"
 #include "model/solution_file.h"
@@ -87,20 +91,43 @@ void PrintReport(const model::Model& m, const RunOutcome& out, double seconds) {
     std::printf("Time: %.3f s\n", seconds);
 }
 
+// The model by the reader of its format. An LP file names no model: it takes the name of
+// its file, without the folder and the extensions.
+bool ReadModel(const MpsRunOptions& options, const std::string& shown, model::Model& m,
+               std::vector<std::string>& warnings, std::string& error) {
+    if (options.format == ModelFormat::kMps) {
+        model::MpsDetails details;
+        const bool ok = model::readMpsFile(options.model, m, error, details);
+        warnings = std::move(details.warnings);
+        return ok;
+    }
+    model::LpDetails details;
+    const bool ok = model::readLpFile(options.model, m, error, details);
+    warnings = std::move(details.warnings);
+    if (!ok) return false;
+    std::string base = shown.substr(shown.find_last_of('/') + 1);
+    for (const char* tail : {".gz", ".lp"})
+        if (base.size() > std::strlen(tail) &&
+            base.compare(base.size() - std::strlen(tail), std::string::npos, tail) == 0)
+            base.resize(base.size() - std::strlen(tail));
+    m.name = base;
+    return true;
+}
+
 }  // namespace
 
 int RunMps(const MpsRunOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     model::Model m;
-    model::MpsDetails details;
+    std::vector<std::string> warnings;
     std::string error;
     const std::string& name = options.shown_name.empty() ? options.model : options.shown_name;
-    if (!model::readMpsFile(options.model, m, error, details)) {
+    if (!ReadModel(options, name, m, warnings, error)) {
         std::fprintf(stderr, "tabulon-solve: %s: %s\n", name.c_str(), error.c_str());
         return kMpsFailure;
     }
-    for (const std::string& w : details.warnings)
+    for (const std::string& w : warnings)
         std::fprintf(stderr, "tabulon-solve: %s: warning: %s\n", name.c_str(), w.c_str());
     // Ctrl+C is caught from here on; the sizes come first, so that a run stopped early still
     // shows them.
@@ -131,15 +158,15 @@ int RunMps(const MpsRunOptions& options) {
     PrintReport(m, out, seconds);
     int code = ExitCode(out.status);
     if (!options.solution.empty() && out.has_point) {
-            if (!model::writeSolutionFile(options.solution, m, out.lines, error)) {
-                std::fprintf(stderr, "tabulon-solve: %s\n", error.c_str());
-                code = kMpsFailure;
-            }
+        if (!model::writeSolutionFile(options.solution, m, out.lines, error)) {
+            std::fprintf(stderr, "tabulon-solve: %s\n", error.c_str());
+            code = kMpsFailure;
+        }
     }
     // Standard output is checked up to its close too: a report lost is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "tabulon-solve: cannot write the report to standard output\n");
-            code = kMpsFailure;
+        std::fprintf(stderr, "tabulon-solve: cannot write the report to standard output\n");
+        code = kMpsFailure;
     }
     return code;
 }

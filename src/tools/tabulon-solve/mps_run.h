@@ -1,7 +1,7 @@
-// tabulon-solve --mps: a model file read into the model library's Model and solved; status,
-// objective, iterations, residuals and time on standard output, optional solution and
-// results files, a progress line on a terminal's standard error. Ctrl+C ends the run with
-// its status (a second one ends the program).
+// tabulon-solve --mps or --lp: a model file read into the model library's Model and solved;
+// status, objective, iterations, residuals and time on standard output, optional solution
+// and results files, a progress line on a terminal's standard error. Ctrl+C ends the run
+// with its status (a second one ends the program).
 #pragma once
 
 #include <string>
@@ -11,9 +11,12 @@ enum class MpsEngine {
     kPfi,     // canonical form, product-form iteration (the problem-file half's engine)
 };
 
+enum class ModelFormat { kMps, kLp };
+
 struct MpsRunOptions {
     std::string model;
-    std::string solution;    // empty: none
+    ModelFormat format = ModelFormat::kMps;  // which reader reads `model`
+    std::string solution;                    // empty: none
     std::string results;     // empty: none (canonical-form route only: implies kPfi)
     std::string shown_name;  // the model's name in messages; empty: `model`
     bool quiet = false;

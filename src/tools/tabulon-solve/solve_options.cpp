@@ -10,7 +10,7 @@
 
 const char* const kSolveHelp =
     "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
-    "       tabulon-solve [--mps] MODEL [--solution FILE] [--results FILE]\n"
+    "       tabulon-solve [--mps | --lp] MODEL [--solution FILE] [--results FILE]\n"
     "                     [--engine primal|pfi]\n"
     "                     [--refactor K] [--no-scale] [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
@@ -18,8 +18,9 @@ const char* const kSolveHelp =
     "\n"
     "Solves a linear programme without touching the terminal. The file is a problem file in\n"
     "the interactive program's format, or a model in MPS format (fixed or free, plain or\n"
-    "gzip) when it is named *.mps or *.mps.gz or given with --mps. \"-\" reads it from the\n"
-    "standard input (a model then needs --mps -).\n"
+    "gzip) when it is named *.mps or *.mps.gz or given with --mps, or in LP format (plain or\n"
+    "gzip) when it is named *.lp or *.lp.gz or given with --lp. \"-\" reads it from the\n"
+    "standard input (a model then needs --mps - or --lp -).\n"
     "\n"
     "Problem files:\n"
     "  -o, --output FILE      the results file (default TABULON.RES in the current folder)\n"
@@ -27,6 +28,8 @@ const char* const kSolveHelp =
     "\n"
     "Models:\n"
     "  --mps MODEL            read MODEL as MPS whatever its name\n"
+    "  --lp MODEL             read MODEL as an LP file whatever its name (integer,\n"
+    "                         semi-continuous and SOS sections are refused)\n"
     "  --solution FILE        one line per column (name, value, reduced cost, status), then\n"
     "                         \"rows\" and one line per row (name, activity, dual, status);\n"
     "                         a dual is the derivative of the objective by the active bound;\n"
@@ -64,6 +67,7 @@ namespace {
 // Options without a one-letter form.
 enum : int {
     kOptMps = 256,
+    kOptLp,
     kOptSolution,
     kOptResults,
     kOptEngine,
@@ -80,6 +84,7 @@ const option kLongOptions[] = {
     {"verbose", optional_argument, nullptr, 'v'},
     {"output", required_argument, nullptr, 'o'},
     {"mps", required_argument, nullptr, kOptMps},
+    {"lp", required_argument, nullptr, kOptLp},
     {"solution", required_argument, nullptr, kOptSolution},
     {"results", required_argument, nullptr, kOptResults},
     {"engine", required_argument, nullptr, kOptEngine},
@@ -132,8 +137,8 @@ bool read_count(const char* text, long long low, long long high, long long& valu
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::string& error) {
-    std::string mps_file;
-    bool mps = false, output_given = false;
+    std::string model_file;
+    bool mps = false, lp = false, output_given = false;
     std::vector<int> model_only;  // options that only a model run takes, as given
     bool help = false, version = false;
     opterr = 0;
@@ -168,8 +173,9 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
                 output_given = true;
                 break;
             case kOptMps:
-                mps = true;
-                mps_file = arg;
+            case kOptLp:
+                (c == kOptMps ? mps : lp) = true;
+                model_file = arg;
                 break;
             case kOptSolution:
                 options.model.solution = arg;
@@ -232,7 +238,7 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
     if (help) return CommandLine::kHelp;
     if (version) return CommandLine::kVersion;
 
-    const int files = argc - optind + (mps ? 1 : 0);
+    const int files = argc - optind + (mps ? 1 : 0) + (lp ? 1 : 0);
     if (files == 0) {
         error = "usage: tabulon-solve [OPTION]... PROBLEM | MODEL | -";
         return CommandLine::kError;
@@ -241,13 +247,16 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
         error = "tabulon-solve: only one problem file";
         return CommandLine::kError;
     }
-    options.input = mps ? mps_file : argv[optind];
-    options.kind = mps || ends_with(options.input, ".mps") || ends_with(options.input, ".mps.gz")
+    options.input = mps || lp ? model_file : argv[optind];
+    const bool lp_name = ends_with(options.input, ".lp") || ends_with(options.input, ".lp.gz");
+    options.kind = mps || lp || lp_name || ends_with(options.input, ".mps") ||
+                           ends_with(options.input, ".mps.gz")
                        ? InputKind::kModel
                        : InputKind::kProblem;
+    options.model.format = lp || (lp_name && !mps) ? ModelFormat::kLp : ModelFormat::kMps;
     if (options.kind == InputKind::kProblem && !model_only.empty()) {
         error = "tabulon-solve: " + option_name(model_only.front()) +
-                " applies to models (MPS), not to the problem file " + options.input;
+                " applies to models (MPS, LP), not to the problem file " + options.input;
         return CommandLine::kError;
     }
     if (options.kind == InputKind::kModel && output_given) {

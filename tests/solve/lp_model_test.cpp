@@ -1,0 +1,148 @@
+// tabulon-solve on LP files: chosen by the name or by --lp, solved on the model path as the
+// same model in MPS, and its reader's messages with the file and the line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// min -x - y - 10 with x + y <= 4, y <= 2 (a row), x <= 3, y free: -14 at x = 2 or 3.
+const char* const kLp =
+    "\\ SMALL\n"
+    "Minimize\n"
+    " COST: - X - Y - 10\n"
+    "Subject To\n"
+    " CAP: X + Y <= 4\n"
+    " YCAP: Y <= 2\n"
+    "Bounds\n"
+    " X <= 3\n"
+    " Y free\n"
+    "End\n";
+
+const char* const kMps =
+    "NAME SMALL\nROWS\n N COST\n L CAP\n L YCAP\nCOLUMNS\n X COST -1 CAP 1\n"
+    " Y COST -1 CAP 1\n Y YCAP 1\nRHS\n RHS CAP 4 YCAP 2\n RHS COST 10\nBOUNDS\n UP B X 3\n"
+    " FR B Y\nENDATA\n";
+
+class TabulonSolveLp : public ::testing::Test {
+  protected:
+    std::filesystem::path dir;
+    TabulonSolveLp() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tabulon-solve-lp-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    ~TabulonSolveLp() override { std::filesystem::remove_all(dir); }
+
+    Outcome Solve(const std::string& args, const std::string& input = "/dev/null") {
+        std::string command = "cd '" + dir.string() + "' && '" TABULON_SOLVE "' " + args +
+                              " >out.txt 2>err.txt <'" + input + "'";
+        int raw = std::system(command.c_str());
+        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
+                       ReadAll(dir / "err.txt")};
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+// The report without its time, which differs from run to run.
+std::string Untimed(const std::string& report) {
+    return report.substr(0, report.find("Time: "));
+}
+
+TEST_F(TabulonSolveLp, AnLpFileSolvesAsItsMpsTwin) {
+    Write("small.lp", kLp);
+    Write("small.mps", kMps);
+    Write("small.txt", kLp);
+    gzFile gz = gzopen((dir / "small.lp.gz").c_str(), "wb");
+    gzputs(gz, kLp);
+    gzclose(gz);
+    const Outcome mps = Solve("small.mps --solution mps.sol");
+    ASSERT_EQ(mps.status, 0) << mps.out << mps.err;
+    const std::string expected = "Model: small" + Untimed(mps.out).substr(12);
+    EXPECT_EQ(Untimed(mps.out).substr(0, 12), "Model: SMALL");
+    EXPECT_NE(mps.out.find("Objective: -14\n"), std::string::npos) << mps.out;
+    struct Case {
+        std::string args, input;
+    } cases[] = {
+        {"small.lp --solution lp.sol", "/dev/null"},
+        {"small.lp.gz --solution lp.sol", "/dev/null"},
+        {"--lp small.txt --solution lp.sol", "/dev/null"},
+        {"--lp - --solution lp.sol", (dir / "small.lp").string()},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "lp.sol");
+        const Outcome lp = Solve(c.args, c.input);
+        EXPECT_EQ(lp.status, 0) << c.args << "\n" << lp.out << lp.err;
+        EXPECT_EQ(lp.err, "") << c.args;
+        // The model takes the name of its file (standard input has none).
+        std::string report = Untimed(lp.out);
+        if (c.args.rfind("--lp -", 0) == 0) {
+            EXPECT_EQ(report.substr(0, 15), "Model: <stdin> ") << report;
+            report = "Model: small" + report.substr(14);
+        } else if (c.args.rfind("--lp small.txt", 0) == 0) {
+            report = "Model: small" + report.substr(16);
+        }
+        EXPECT_EQ(report, expected) << c.args;
+        EXPECT_EQ(ReadAll(dir / "lp.sol"), ReadAll(dir / "mps.sol")) << c.args;
+    }
+}
+
+TEST_F(TabulonSolveLp, ReaderMessagesNameTheFileAndTheLine) {
+    Write("bad.lp", "Minimize\n x\nSubject To\n c1: x + y\n 4\nEnd\n");
+    Write("int.lp", "Maximize\n x\nSubject To\n x <= 4\nGenerals\n x\nEnd\n");
+    Write("cross.lp", "Minimize\n x\nBounds\n x <= -1\nEnd\n");
+    Write("plain.mps", kMps);
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"bad.lp", 1, "",
+         "tabulon-solve: bad.lp: line 5: expected a constraint operator after 'x + y', found "
+         "'4'\n"},
+        {"int.lp", 1, "",
+         "tabulon-solve: int.lp: line 6: integer variables are not supported: 'x' is declared "
+         "in 'Generals'\n"},
+        // An MPS file given as an LP file is read as one.
+        {"--lp plain.mps", 1, "",
+         "tabulon-solve: plain.mps: line 1: expected Minimize or Maximize to begin the model, "
+         "found 'NAME'\n"},
+        {"--lp missing.lp", 1, "", "tabulon-solve: missing.lp: cannot open missing.lp\n"},
+        {"--lp bad.lp --mps plain.mps", 1, "",
+         "tabulon-solve: only one problem file\nTry 'tabulon-solve --help' for more.\n"},
+        // A warning, and the run goes on to say the model has no feasible point.
+        {"cross.lp", 3, "Status: infeasible",
+         "tabulon-solve: cross.lp: warning: column 'x' has its lower side above its upper "
+         "side: the model has no feasible point\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Solve(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << "\n" << r.out;
+        if (c.out.empty()) {
+            EXPECT_EQ(r.out, "") << c.args;
+        }
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}
+
+}  // namespace
