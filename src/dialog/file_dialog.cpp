@@ -161,11 +161,127 @@ std::int16_t MenuExec_file(MenuRec* list, WinRec* win, FileCallback* table) {
     return static_cast<std::int16_t>(result);
 }
 
+namespace {
+
+enum { kGoOn = 1, kChosen = 0, kCancelled = -1 };
+
+// The pairs of a key number 1..10 and a callback that follow `key`, ended by the number 0.
+void read_callbacks(FileCallback* table, int key, va_list ap) {
+    for (int k = key; k != 0; k = va_arg(ap, int)) {
+        FileCallback cb = va_arg(ap, FileCallback);
+        if (k >= 1 && k <= 10) table[k - 1] = cb;
+    }
+}
+
+// One run of the dialog: where it browses and what it remembers between lists.
+struct Browse {
+    WinRec* win;
+    WinRec* drvwin;
+    std::uint8_t drvattr;
+    bool dir_mode;
+    std::string curdir;
+    std::string remembered;  // the directory just left, to be highlighted in its parent
+
+    // Makes `path` current, offering the drive menu while it does not exist; false when the
+    // user gives up (Esc on the message), with `start` current again.
+    bool enter(std::string& path, const std::string& start) {
+        if (path.empty()) return true;
+        while (ChangeCurrent(path.c_str()) != 0) {
+            if (Warning("Нет такой директории:"_cp866, path.c_str(), nullptr) ==
+                host::keys::kEscChar) {
+                ChangeCurrent(start.c_str());
+                return false;
+            }
+            host::dos::setdisk(SelDrive(drvwin, " Диск "_cp866, drvattr, 1));
+            path = host::dos::current_directory();
+        }
+        return true;
+    }
+
+    // Starts the list on the remembered directory when it is listed.
+    void highlight_remembered(MenuRec* list) {
+        if (remembered.empty()) return;
+        for (int i = 1; i < list->count; ++i)
+            if (remembered == list->items[i].text) {
+                list->current = static_cast<std::int32_t>(i);
+                break;
+            }
+        remembered.clear();
+    }
+
+    // The directory and mask, shortened to the frame, as the window's title.
+    void show_title(const std::string& mask) const {
+        std::unique_ptr<char[]> full(FullName(curdir.c_str(), mask.c_str()));
+        const int inner = win->right - win->left - 1;
+        std::vector<char> title(std::strlen(full.get()) + 1);
+        PressPath(full.get(), title.data(), inner);
+        ClearTitle(win, 2);
+        PutTitle(win, 0, 2, title.data());
+    }
+
+    // Enter on an entry: a file is chosen, the drive item opens the drive menu, the HERE
+    // item chooses the directory, a directory is entered. The state that follows.
+    int enter_entry(const MenuRec* list, std::string& mask) {
+        const MenuItem& item = list->items[list->current];
+        switch (item.kind) {
+            case kKindFile:
+                mask = item.text;
+                return kChosen;
+            case kKindMark:
+                if (list->current != 0) return kChosen;
+                {
+                    const int drive = SelDrive(drvwin, " Диск "_cp866, drvattr, 1);
+                    curdir = std::string(1, static_cast<char>('A' + drive)) + ":";
+                    disk_error = 0;
+                    host::dos::setdisk(drive);
+                    remembered.clear();
+                }
+                return kGoOn;
+            case kKindDots:
+                if (std::strcmp(item.text, "..") == 0) {
+                    remembered = last_component(curdir);
+                    host::dos::chdir("..");
+                } else {
+                    host::dos::chdir("\\");
+                }
+                return kGoOn;
+            case kKindDir:
+                host::dos::chdir(item.text);
+                return kGoOn;
+            default:
+                return kGoOn;
+        }
+    }
+
+    // One list of the current directory, shown and run; the state that follows.
+    int run_list(std::uint8_t curattr, std::string& mask, FileCallback* table) {
+        MenuRec* list = dirload(mask.c_str());
+        // Released on every way out, the unwinding of a mode change included.
+        std::unique_ptr<MenuRec, void (*)(MenuRec*)> owned(list, CloseMenu);
+        list->curattr = curattr;
+        highlight_remembered(list);
+        MenuLock_file(list, win);
+        show_title(mask);
+        const int rc = MenuExec_file(list, win, table);
+        if (!disk_error) curdir = host::dos::current_directory();
+        int state = kGoOn;
+        if (rc == -6) {
+            if (!dir_mode) mask = list->items[list->current].text;
+        } else if (rc == -1) {
+            state = kCancelled;
+        } else if (rc == 0) {
+            state = enter_entry(list, mask);
+        }
+        owned.reset();
+        if (!disk_error) curdir = host::dos::current_directory();
+        return state;
+    }
+};
+
+}  // namespace
+
 std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::uint8_t drvattr,
                         std::string& path, std::string& mask, int key, ...) {
-    enum { kGoOn = 1, kChosen = 0, kCancelled = -1 };
-    int state = kGoOn;
-    const bool dir_mode = mask == "...";
     const std::string start = host::dos::current_directory();
     CursorHidden hidden;
     drvwin->left = static_cast<std::int8_t>(win->left + 2);
@@ -174,94 +290,19 @@ std::int16_t SelectFile(WinRec* win, std::uint8_t curattr, WinRec* drvwin, std::
     FileCallback table[10] = {};
     va_list ap;
     va_start(ap, key);
-    for (int k = key; k != 0; k = va_arg(ap, int)) {
-        FileCallback cb = va_arg(ap, FileCallback);
-        if (k >= 1 && k <= 10) table[k - 1] = cb;
-    }
+    read_callbacks(table, key, ap);
     va_end(ap);
 
     host::harderr(error_handler);
-    if (!path.empty()) {
-        while (ChangeCurrent(path.c_str()) != 0) {
-            if (Warning("Нет такой директории:"_cp866, path.c_str(), nullptr) ==
-                host::keys::kEscChar) {
-                ChangeCurrent(start.c_str());
-                return -1;
-            }
-            host::dos::setdisk(SelDrive(drvwin, " Диск "_cp866, drvattr, 1));
-            path = host::dos::current_directory();
-        }
-    }
-    std::string curdir = host::dos::current_directory();
+    Browse browse{win, drvwin, drvattr, mask == "...", {}, {}};
+    if (!browse.enter(path, start)) return -1;
+    browse.curdir = host::dos::current_directory();
     OpenWindow(win);
     draw_separators(win);
 
-    std::string remembered;
-    while (state == kGoOn) {
-        MenuRec* list = dirload(mask.c_str());
-        // Released on every way out, the unwinding of a mode change included.
-        std::unique_ptr<MenuRec, void (*)(MenuRec*)> owned(list, CloseMenu);
-        list->curattr = curattr;
-        if (!remembered.empty()) {
-            for (int i = 1; i < list->count; ++i)
-                if (remembered == list->items[i].text) {
-                    list->current = static_cast<std::int32_t>(i);
-                    break;
-                }
-            remembered.clear();
-        }
-        MenuLock_file(list, win);
-        {
-            std::unique_ptr<char[]> full(FullName(curdir.c_str(), mask.c_str()));
-            const int inner = win->right - win->left - 1;
-            std::vector<char> title(std::strlen(full.get()) + 1);
-            PressPath(full.get(), title.data(), inner);
-            ClearTitle(win, 2);
-            PutTitle(win, 0, 2, title.data());
-        }
-        const int rc = MenuExec_file(list, win, table);
-        if (!disk_error) curdir = host::dos::current_directory();
-        const MenuItem& item = list->items[list->current];
-        if (rc == -6) {
-            if (!dir_mode) mask = item.text;
-        } else if (rc == -1) {
-            state = kCancelled;
-        } else if (rc == 0) {
-            switch (item.kind) {
-                case kKindFile:
-                    mask = item.text;
-                    state = kChosen;
-                    break;
-                case kKindMark:
-                    if (list->current != 0) {
-                        state = kChosen;
-                    } else {
-                        const int drive = SelDrive(drvwin, " Диск "_cp866, drvattr, 1);
-                        curdir = std::string(1, static_cast<char>('A' + drive)) + ":";
-                        disk_error = 0;
-                        host::dos::setdisk(drive);
-                        remembered.clear();
-                    }
-                    break;
-                case kKindDots:
-                    if (std::strcmp(item.text, "..") == 0) {
-                        remembered = last_component(curdir);
-                        host::dos::chdir("..");
-                    } else {
-                        host::dos::chdir("\\");
-                    }
-                    break;
-                case kKindDir:
-                    host::dos::chdir(item.text);
-                    break;
-                default:
-                    break;
-            }
-        }
-        owned.reset();
-        if (!disk_error) curdir = host::dos::current_directory();
-    }
-    path = curdir;
+    int state = kGoOn;
+    while (state == kGoOn) state = browse.run_list(curattr, mask, table);
+    path = browse.curdir;
     ChangeCurrent(start.c_str());
     CloseWindow(win);
     return static_cast<std::int16_t>(state);
