@@ -22,6 +22,11 @@ constexpr double kPivotAgreement = 1e-7;
 constexpr int kMaxRetreats = 8;
 constexpr int kMaxFailuresInRow = 10;
 constexpr int kMaxPerturbationRounds = 4;
+// Degenerate steps in a row (plus one per so many rows) and losses of feasibility at
+// rebuilds after which the bounds are perturbed.
+constexpr int kDegenerateRun = 100;
+constexpr int kDegenerateRunRows = 50;
+constexpr int kFeasibilityLosses = 5;
 // Rounds of taking shifts out; after them the shifts the Harris steps made (each within the
 // primal tolerance) stay, and the final point is judged on the model's bounds.
 constexpr int kMaxCleanupRounds = 4;
@@ -363,6 +368,7 @@ bool PrimalEngine::rebuild() {
                     }
                 }
             }
+            ++feasibility_losses_;
             log("primal infeasible at refactorisation: back to phase 1");
         }
     }
@@ -454,19 +460,38 @@ bool PrimalEngine::stalled() {
     window_progress_ = progress_;
     if (gained > 1e-9 * scale) return false;
     if (perturbation_rounds_ < kMaxPerturbationRounds) {
-        ++perturbation_rounds_;
-        perturbBounds(position_, lower_, upper_, kBoundPerturbationBase * perturbation_rounds_,
-                      kPerturbationSeed + perturbation_rounds_);
-        perturbed_ = true;
-        for (int j = 0; j < nt_; ++j) {
-            if (position_[j] < 0) settleNonbasic(j);
-        }
-        need_rebuild_ = true;
-        bounds_moved_ = true;
-        log("no progress: bounds perturbed");
+        perturb("no progress");
         return false;
     }
     return true;
+}
+
+// Perturbs the working bounds (more in each round) and puts the nonbasic columns on them.
+void PrimalEngine::perturb(const char* why) {
+    ++perturbation_rounds_;
+    perturbBounds(position_, lower_, upper_, kBoundPerturbationBase * perturbation_rounds_,
+                  kPerturbationSeed + perturbation_rounds_);
+    perturbed_ = true;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] < 0) settleNonbasic(j);
+    }
+    need_rebuild_ = true;
+    bounds_moved_ = true;
+    degenerate_run_ = 0;
+    feasibility_losses_ = 0;
+    log(std::string("bounds perturbed: ") + why);
+}
+
+// Perturbation when the run shows degeneracy: many degenerate steps in a row, or the fresh
+// values losing feasibility again and again in phase 2.
+void PrimalEngine::watchDegeneracy(double gain) {
+    if (options_.perturbation != Perturbation::kWhenDegenerate || perturbed_ || cleanup_) return;
+    degenerate_run_ = gain > 0.0 ? 0 : degenerate_run_ + 1;
+    if (degenerate_run_ > kDegenerateRun + m_ / kDegenerateRunRows) {
+        perturb("degenerate steps");
+    } else if (feasibility_losses_ > kFeasibilityLosses) {
+        perturb("feasibility lost again and again");
+    }
 }
 
 // After a step of phase 1: the basic values that crossed into (or out of) their bounds
@@ -501,15 +526,17 @@ bool PrimalEngine::updatePhase1Costs() {
 
 // Moves the basic values by the step of the entering column. Entries below the pivot
 // tolerance do not block in the ratio test, so a feasible value can still be carried past
-// its bound; that bound is shifted to the value (taken out again before the end).
-void PrimalEngine::moveBasics(int direction, double step) {
+// its bound; that bound is shifted to the value (taken out again before the end). In phase 2
+// any feasible value carried past its bound is treated so.
+void PrimalEngine::moveBasics(int direction, double step, double pivot_tolerance) {
     const double tol = ratio_tol_.primal_feasibility;
     for (int k = 0; k < column_.count; ++k) {
         const int i = column_.index[k];
         const int j = basic_index_[i];
+        const double alpha = column_.array[i];
         const bool was_feasible = x_[j] >= lower_[j] - tol && x_[j] <= upper_[j] + tol;
-        x_[j] -= direction * step * column_.array[i];
-        if (!was_feasible || phase_ == 1) continue;  // phase 1 prices infeasibility instead
+        x_[j] -= direction * step * alpha;
+        if (!was_feasible || (phase_ == 1 && std::fabs(alpha) >= pivot_tolerance)) continue;
         if (x_[j] < lower_[j] - tol) {
             lower_[j] = x_[j];
             shifted_ = true;
@@ -520,8 +547,9 @@ void PrimalEngine::moveBasics(int direction, double step) {
     }
 }
 
-void PrimalEngine::flip(int entering, int direction, double step) {
-    moveBasics(direction, step);
+void PrimalEngine::flip(int entering, int direction, const RatioTestResult& ratio) {
+    const double step = ratio.step;
+    moveBasics(direction, step, ratio.pivot_tolerance);
     const bool to_upper = direction > 0;
     placeNonbasic(entering, to_upper);
 }
@@ -530,7 +558,7 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
     const int p = ratio.position;
     const int leaving = basic_index_[p];
     const double step = ratio.step;
-    moveBasics(direction, step);
+    moveBasics(direction, step, ratio.pivot_tolerance);
     x_[entering] += direction * step;
     // the leaving column rests exactly at its bound; a value past it shifts the bound
     if (ratio.leaving_to_upper) {
@@ -661,7 +689,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
     }
     const double gain = std::fabs(d_[q]) * ratio.step;
     if (ratio.flip) {
-        flip(q, direction, ratio.step);
+        flip(q, direction, ratio);
     } else {
         const int p = ratio.position;
         rho_.clear();
@@ -688,6 +716,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
     ++iterations_;
     if (phase_ == 1) ++phase1_iterations_;
     progress_ += gain;
+    watchDegeneracy(gain);
     if (phase_ == 1 && !updatePhase1Costs()) {
         phase_ = 2;
         log("feasible: phase 2");
@@ -710,13 +739,7 @@ SimplexResult PrimalEngine::solve(const Basis* start) {
     work_.setup(m_);
     row_.setup(nt_);
     startBasis(start);
-    if (options_.perturb) {
-        perturbBounds(position_, lower_, upper_, kBoundPerturbationBase, kPerturbationSeed);
-        perturbed_ = true;
-        for (int j = 0; j < nt_; ++j) {
-            if (position_[j] < 0) settleNonbasic(j);
-        }
-    }
+    if (options_.perturbation == Perturbation::kFromStart) perturb("from the start");
     window_length_ = std::max<long long>(20000, 4LL * nt_);
     phase_ = 1;
     if (!rebuild()) {

@@ -54,11 +54,13 @@ class PrimalEngine {
     void tighten(const char* why);
     Step iterate();
     void pivot(int entering, int direction, const RatioTestResult& ratio);
-    void moveBasics(int direction, double step);
-    void flip(int entering, int direction, double step);
+    void moveBasics(int direction, double step, double pivot_tolerance);
+    void flip(int entering, int direction, const RatioTestResult& ratio);
     bool updatePhase1Costs();
     bool limitReached();
     bool stalled();
+    void perturb(const char* why);
+    void watchDegeneracy(double gain);
     double objective() const;
     SimplexResult result() const;
     void log(const std::string& line) const;
@@ -97,6 +99,8 @@ class PrimalEngine {
     bool cleanup_ = false;  // the perturbation was taken out: no more shifts at rebuilds
     int cleanup_rounds_ = 0;
     int perturbation_rounds_ = 0;
+    long long degenerate_run_ = 0;
+    int feasibility_losses_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
     long long iterations_ = 0;

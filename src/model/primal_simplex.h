@@ -43,6 +43,12 @@ struct Basis {
 
 enum class Pricing { kDevex, kDantzig };
 
+// When the bounds are perturbed against degeneracy (the perturbation is always taken out
+// before the end): only as the last resort before a run is declared stalled; also when
+// long runs of degenerate steps appear, or feasibility is lost again and again; or from
+// the start.
+enum class Perturbation { kOnStall, kWhenDegenerate, kFromStart };
+
 struct SimplexOptions {
     double time_limit = kInf;                      // seconds of wall time
     long long iteration_limit = -1;                // negative: none
@@ -56,10 +62,10 @@ struct SimplexOptions {
     // final_dual_tolerance (1 + max |c_j|).
     double final_primal_tolerance = 1e-9;
     double final_dual_tolerance = 1e-9;
-    bool perturb = true;
+    Perturbation perturbation = Perturbation::kWhenDegenerate;
     // Phase 1 steps past breakpoints while the sum of infeasibilities falls (else it stops at
     // the first bound reached).
-    bool long_step_phase1 = true;  // perturb bounds against stalling (always taken out at the end)
+    bool long_step_phase1 = true;
 };
 
 struct SimplexResult {

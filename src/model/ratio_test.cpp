@@ -65,6 +65,7 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
     }
 
     RatioTestResult result;
+    result.pivot_tolerance = pivot_tol;
     if (t_max == kInf) return result;  // unbounded ray
     if (entering_range <= t_max) {
         result.flip = true;
@@ -138,6 +139,7 @@ RatioTestResult phase1LongStep(const HVector& column, int direction, double ente
         }
     }
     RatioTestResult result;
+    result.pivot_tolerance = pivot_tol;
     if (points.empty()) {
         if (entering_range < kInf) {
             result.flip = true;

@@ -34,11 +34,12 @@ struct RatioTestTolerances {
 };
 
 struct RatioTestResult {
-    int position = -1;         // basis position that leaves, -1 for a flip or no block
-    bool flip = false;         // the entering column goes to its other bound
-    double step = 0.0;         // t >= 0
-    int leaving_to_upper = 0;  // the leaving column rests at its upper (1) or lower (0) bound
-    double pivot = 0.0;        // alpha at the leaving position
+    int position = -1;             // basis position that leaves, -1 for a flip or no block
+    bool flip = false;             // the entering column goes to its other bound
+    double step = 0.0;             // t >= 0
+    int leaving_to_upper = 0;      // the leaving column rests at its upper (1) or lower (0) bound
+    double pivot = 0.0;            // alpha at the leaving position
+    double pivot_tolerance = 0.0;  // the entries below it took no part in the test
 };
 
 // `column` is alpha indexed by basis position; the basic column at position i is

@@ -21,7 +21,7 @@ struct Column {
 
 // Basis position i holds column i, with alpha_i, value x_i and bounds [l_i, u_i].
 Column make(const std::vector<double>& alpha, const std::vector<double>& x,
-           const std::vector<double>& lower, const std::vector<double>& upper) {
+            const std::vector<double>& lower, const std::vector<double>& upper) {
     Column s;
     const int m = static_cast<int>(alpha.size());
     s.column.setup(m);

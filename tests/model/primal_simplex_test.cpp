@@ -107,10 +107,11 @@ class PrimalCases : public ::testing::TestWithParam<Case> {};
 TEST_P(PrimalCases, ReachesTheKnownVerdict) {
     const Case& c = GetParam();
     const model::Model m = primal_test::build(c.lp);
-    for (const bool perturb : {true, false}) {
+    for (const bool perturb : {true, false}) {  // from the start, or only on a stall
         for (const model::Pricing pricing : {model::Pricing::kDevex, model::Pricing::kDantzig}) {
             model::SimplexOptions options;
-            options.perturb = perturb;
+            options.perturbation =
+                perturb ? model::Perturbation::kFromStart : model::Perturbation::kOnStall;
             options.pricing = pricing;
             options.long_step_phase1 = pricing == model::Pricing::kDevex;
             const model::SimplexResult r = model::solvePrimal(m, options);
@@ -131,7 +132,7 @@ TEST(PrimalSimplex, OptimalBasisRestartsWithoutIterations) {
     const model::SimplexResult first = model::solvePrimal(m, {});
     ASSERT_EQ(first.status, SolveStatus::kOptimal);
     model::SimplexOptions options;
-    options.perturb = false;
+    options.perturbation = model::Perturbation::kOnStall;
     const model::SimplexResult again = model::solvePrimal(m, options, first.basis);
     EXPECT_EQ(again.status, SolveStatus::kOptimal);
     EXPECT_EQ(again.iterations, 0);
