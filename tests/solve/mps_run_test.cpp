@@ -100,6 +100,12 @@ TEST_F(MpsRun, EachStatusHasItsExitCode) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << "\n" << r.out;
     }
+    // Without a point there is no solution file, and the run says so.
+    Outcome none = Solve("inf.mps --solution none.txt");
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(none.err,
+              "tabulon-solve: none.txt not written: the run ended infeasible, without a point\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
     // The point a limit stopped at is written, one line per column and per row.
     std::string solution = ReadAll(dir / "sol.txt");
     EXPECT_EQ(solution.substr(0, 2), "X ");

@@ -132,8 +132,8 @@ int RunMps(const MpsRunOptions& options) {
     // Ctrl+C is caught from here on; the sizes come first, so that a run stopped early still
     // shows them.
     InterruptFlag interrupt_flag;
-    std::printf("Model: %s (%d rows, %d columns, %d nonzeros)\n", m.name.c_str(), m.num_row,
-                m.num_col, m.numNonzeros());
+    std::printf("Model: %s (%d rows, %d columns, %d nonzeros)\n",
+                model::escapeForMessage(m.name).c_str(), m.num_row, m.num_col, m.numNonzeros());
     std::fflush(stdout);
 
     RunLimits limits;
@@ -145,14 +145,14 @@ int RunMps(const MpsRunOptions& options) {
                          ? RunPfi(m, options, limits)
                          : RunPrimal(m, options, limits);
     if (!out.error.empty()) {
-            std::fprintf(stderr, "tabulon-solve: %s\n", out.error.c_str());
-            return kMpsFailure;
+        std::fprintf(stderr, "tabulon-solve: %s\n", out.error.c_str());
+        return kMpsFailure;
     }
     if (out.has_point) {
-            out.residuals = model::primalResiduals(m, out.lines.col_value, out.lines.row_activity);
-            if (out.has_duals)
-                model::addDualResiduals(m, out.lines.col_value, out.lines.row_activity,
-                                        out.lines.row_dual, out.lines.col_dual, out.residuals);
+        out.residuals = model::primalResiduals(m, out.lines.col_value, out.lines.row_activity);
+        if (out.has_duals)
+            model::addDualResiduals(m, out.lines.col_value, out.lines.row_activity,
+                                    out.lines.row_dual, out.lines.col_dual, out.residuals);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     PrintReport(m, out, seconds);
@@ -162,6 +162,9 @@ int RunMps(const MpsRunOptions& options) {
             std::fprintf(stderr, "tabulon-solve: %s\n", error.c_str());
             code = kMpsFailure;
         }
+    } else if (!options.solution.empty()) {
+        std::fprintf(stderr, "tabulon-solve: %s not written: the run ended %s, without a point\n",
+                     options.solution.c_str(), RunStatusName(out.status));
     }
     // Standard output is checked up to its close too: a report lost is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
