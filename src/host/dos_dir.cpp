@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "host/dos_names.h"
+#include "host/machine.h"
 
 namespace host::dos {
 namespace {
@@ -55,6 +56,7 @@ std::uint64_t read_dir_count() {
 
 int read_dir(const std::string& host_dir, std::vector<DirEntry>& out) {
     ++listings;
+    present_before_blocking();
     out.clear();
     DIR* dir = ::opendir(host_dir.c_str());
     if (!dir) return critical_code(errno);

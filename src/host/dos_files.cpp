@@ -8,6 +8,7 @@
 #include "host/cp866.h"
 #include "host/dos_drives.h"
 #include "host/dos_path.h"
+#include "host/machine.h"
 
 namespace host::dos {
 namespace {
@@ -93,12 +94,14 @@ std::FILE* fopen(std::string_view name, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    present_before_blocking();
     return std::fopen(host.c_str(), mode);
 }
 
 bool open(std::ifstream& in, std::string_view name, std::ios::openmode mode) {
     std::string host = resolve_for_open(name, false);
     if (host.empty() || is_directory(host) || !readable_kind(host)) return false;
+    present_before_blocking();
     in.open(host, mode);
     return in.is_open();
 }
@@ -106,6 +109,7 @@ bool open(std::ifstream& in, std::string_view name, std::ios::openmode mode) {
 bool open(std::ofstream& out, std::string_view name, std::ios::openmode mode) {
     std::string host = resolve_for_open(name, true);
     if (host.empty() || is_directory(host)) return false;
+    present_before_blocking();
     out.open(host, mode);
     return out.is_open();
 }

@@ -94,6 +94,10 @@ void present() {
     m.last_present_ms = m.backend->now_ms();
 }
 
+void present_before_blocking() {
+    present();
+}
+
 void present_soon() {
     auto& m = machine();
     if (m.backend->now_ms() - m.last_present_ms >= 33.0) present();

@@ -67,5 +67,9 @@ void present();
 // Shows the page if the last showing is older than about 1/30 s; cheap to call often, for
 // long computations that write to the screen.
 void present_soon();
+// Shows the page now, before an operation that may block: a folder listing, an open or a
+// read that can wait (a FIFO, a slow file system). The limit of present_soon must not leave
+// a half-drawn screen up while the program waits. The DOS file services call it themselves.
+void present_before_blocking();
 
 }  // namespace host

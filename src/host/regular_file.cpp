@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/machine.h"
+
 namespace host {
 
 int open_regular(const std::string& host_path, ReadOpen& result) {
+    present_before_blocking();
     // A device is not even opened: opening some of them acts on the hardware.
     struct stat st {};
     if (::stat(host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/machine.h"
+
 namespace host {
 namespace {
 
@@ -29,6 +31,7 @@ mode_t current_umask() {
 
 std::FILE* ReplacingFile::open(const std::string& target) {
     abandon();
+    present_before_blocking();  // a FIFO blocks the open until a reader comes
     target_ = follow_links(target);
     temp_.clear();
     struct stat st {};

@@ -6,13 +6,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include "host/console.h"
 #include "host/dos_dir.h"
 #include "host/dos_drives.h"
 #include "host/dos_find.h"
 #include "host/dos_path.h"
 #include "host/hard_error.h"
+#include "host/headless.h"
+#include "host/machine.h"
+#include "host/replacing_file.h"
 #include "support/show.h"
 #include "support/temp_tree.h"
 
@@ -199,6 +204,41 @@ TEST_F(DosTest, AFolderOfTwentyThousandCollidingNames) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     EXPECT_TRUE(std::filesystem::exists(tree.root / "BIG" / "TABULON.RES"));
+}
+
+// Drawing is limited to about 30 frames a second while a computation writes; before an
+// operation that may block, the page is shown as it stands, whatever the limit says.
+TEST_F(DosTest, ThePageIsShownBeforeAListingOrAnOpen) {
+    host::HeadlessBackend hb;
+    const struct {
+        const char* what;
+        std::function<void()> operation;
+    } cases[] = {
+        {"findfirst", [] { find_all("D:\\*.*", 0x3F); }},
+        {"open for reading",
+         [] {
+             std::ifstream in;
+             host::dos::open(in, "D:\\A.DAT");
+         }},
+        {"the reader's open",
+         [&] {
+             host::ReadOpen result;
+             ::close(host::dos::open_regular((tree.root / "a.dat").string(), result));
+         }},
+        {"a results file",
+         [&] {
+             host::ReplacingFile out;
+             ASSERT_NE(out.open((tree.root / "NEW.RES").string()), nullptr);
+             out.abandon();
+         }},
+    };
+    for (const auto& c : cases) {
+        host::present();
+        console::cputs("x");  // within the limit: not shown yet
+        const int before = hb.presents();
+        c.operation();
+        EXPECT_GT(hb.presents(), before) << c.what;
+    }
 }
 
 // A directory is no file: every way of opening one fails, as on DOS, in every form of its name.
