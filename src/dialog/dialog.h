@@ -8,4 +8,5 @@
 #include "dialog/file_dialog.h"
 #include "dialog/menu.h"
 #include "dialog/message_box.h"
+#include "dialog/reset.h"
 #include "dialog/window.h"

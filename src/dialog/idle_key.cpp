@@ -8,7 +8,7 @@
 
 namespace dialog {
 
-std::uint16_t ScreenOFFdelay = 30;
+std::uint16_t ScreenOFFdelay = kScreenOffDefaultDelay;
 char ScreenOFFstring[200] = "";
 void (*ScreenOFFfunc)() = nullptr;
 

@@ -7,7 +7,8 @@
 
 namespace dialog {
 
-extern std::uint16_t ScreenOFFdelay;  // seconds of idle time before ScreenOFFfunc (30)
+inline constexpr std::uint16_t kScreenOffDefaultDelay = 30;
+extern std::uint16_t ScreenOFFdelay;  // seconds of idle time before ScreenOFFfunc
 extern char ScreenOFFstring[200];
 extern void (*ScreenOFFfunc)();
 

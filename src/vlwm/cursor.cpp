@@ -49,4 +49,9 @@ int cursor(std::uint16_t shape) {
     return (on_entry & kHidden) ? 0 : 1;
 }
 
+void reset_cursor_state() {
+    state = kVisible;
+    saved_shape = 0;
+}
+
 }  // namespace vlwm

@@ -6,7 +6,8 @@
 
 namespace vlwm {
 
-std::uint8_t BL_Color[4] = {0x74, 0x71, 0x70, 0x72};
+std::uint8_t BL_Color[4] = {kDefaultHintColours[0], kDefaultHintColours[1], kDefaultHintColours[2],
+                            kDefaultHintColours[3]};
 
 namespace {
 constexpr int kFormatBytes = 200;  // the formatted text is at most 199 characters

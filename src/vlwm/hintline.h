@@ -13,6 +13,7 @@ namespace vlwm {
 
 // The colours the marker bytes 1..4 select; read when a hint line is built.
 extern std::uint8_t BL_Color[4];
+inline constexpr std::uint8_t kDefaultHintColours[4] = {0x74, 0x71, 0x70, 0x72};
 
 class BL {
   public:

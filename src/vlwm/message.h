@@ -26,6 +26,8 @@ std::uint8_t Warning(const char* title, const char* format, ...)
 // report; other values: set that shape (host/cursor_shapes.h). Returns 1 when the cursor was
 // visible on entry.
 int cursor(std::uint16_t shape);
+// The cursor routine's state back to "visible", no shape remembered (part of reset()).
+void reset_cursor_state();
 
 // Keeps the cursor hidden for a scope and brings it back only if it was visible.
 class CursorHidden {

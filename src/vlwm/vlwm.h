@@ -7,6 +7,7 @@
 #include "vlwm/menu.h"
 #include "vlwm/message.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 #include "vlwm/section.h"
 #include "vlwm/viewer.h"

@@ -13,11 +13,15 @@
 #include "app/app_data.h"
 #include "app/lp_sinks.h"
 #include "app/program.h"
+#include "dialog/reset.h"
 #include "host/dos_drives.h"
 #include "host/headless.h"
+#include "host/reset.h"
 #include "lp/gerror.h"
 #include "lp/progress.h"
+#include "lp/reset.h"
 #include "support/show.h"
+#include "vlwm/reset.h"
 #include "vlwm/vlwm.h"
 
 using namespace lp;
@@ -45,11 +49,12 @@ struct AppTest : ::testing::Test {
         InstallLpSinks();
     }
     ~AppTest() override {
-        SetGlobalErrorSink(nullptr);
-        SetIterationDisplay(nullptr);
+        lp::reset();
+        dialog::reset();
+        vlwm::reset();
         ::setenv("PATH", old_path.c_str(), 1);
         EXPECT_EQ(::chdir(old_cwd.c_str()), 0);
-        host::dos::reset_drives();
+        host::reset();
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     void copy(const std::string& from, const std::string& to) {

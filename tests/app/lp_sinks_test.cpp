@@ -10,6 +10,7 @@
 #include "host/headless.h"
 #include "lp/gerror.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 
 using namespace lp;
@@ -20,8 +21,8 @@ namespace {
 struct GlobalErrorBox : ::testing::Test {
     host::HeadlessBackend hb;
     GlobalErrorBox() {
+        vlwm::reset();
         StartMonitor();
-        ScreenPer = 0;
         previous_ = SetGlobalErrorSink(ShowErrorInBox);
     }
     ~GlobalErrorBox() override {

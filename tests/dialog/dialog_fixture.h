@@ -14,6 +14,7 @@
 #include "host/dos_path.h"
 #include "host/hard_error.h"
 #include "host/headless.h"
+#include "host/reset.h"
 #include "host/scan_codes.h"
 #include "support/show.h"
 #include "support/temp_tree.h"
@@ -27,17 +28,14 @@ struct DialogTest : ::testing::Test {
     DialogTest() {
         if (!::getcwd(saved_cwd, sizeof saved_cwd)) saved_cwd[0] = 0;
         host::dos::reset_drives("D=" + tree.root.string(), tree.root.string());
-        dialog::disk_error = 0;
-        dialog::reset_cursor_state();
-        dialog::Menu_Count = 0;
+        dialog::reset();
         hb.idle_limit_ms = 60 * 1000.0;
     }
     ~DialogTest() override {
         EXPECT_TRUE(hb.script_done()) << "keys or checks of the script were never reached";
-        host::harderr(nullptr);
-        dialog::disk_error = 0;
         if (saved_cwd[0] && ::chdir(saved_cwd) != 0) ADD_FAILURE() << "cannot restore cwd";
-        host::dos::reset_drives("", "/");
+        dialog::reset();
+        host::reset();
     }
     // Key presses for the script.
     DialogTest& press(std::uint8_t scan, std::uint8_t ascii = 0) {

@@ -18,6 +18,7 @@
 #include "host/headless.h"
 #include "host/machine.h"
 #include "host/replacing_file.h"
+#include "host/reset.h"
 #include "support/show.h"
 #include "support/temp_tree.h"
 
@@ -41,9 +42,8 @@ struct DosTest : ::testing::Test {
         reset_drives("D=" + tree.root.string(), tree.root.string());
     }
     ~DosTest() override {
-        host::harderr(nullptr);
         if (saved_cwd[0] && ::chdir(saved_cwd) != 0) ADD_FAILURE() << "cannot restore cwd";
-        reset_drives("", "/");
+        host::reset();
     }
     static std::vector<std::string> find_all(const std::string& pattern, int attrib) {
         std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include "lp/gerror.h"
 #include "lp/problem_data.h"
 #include "lp/progress.h"
+#include "lp/reset.h"
 
 using namespace lp;
 
@@ -27,8 +28,8 @@ class LpTest : public ::testing::Test {
     std::filesystem::path dir;
 
     LpTest() {
-        previous_sink_ = SetGlobalErrorSink(Messages::Collect);
-        previous_display_ = SetIterationDisplay(nullptr);
+        lp::reset();
+        SetGlobalErrorSink(Messages::Collect);
         Messages::list().clear();
         dir = std::filesystem::temp_directory_path() /
               ("tabulon-lp-" + std::to_string(::getpid()) + "-" +
@@ -36,9 +37,7 @@ class LpTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
     }
     ~LpTest() override {
-        SetGlobalErrorSink(previous_sink_);
-        SetIterationDisplay(previous_display_);
-        UnLoadData();
+        lp::reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -62,8 +61,4 @@ class LpTest : public ::testing::Test {
         std::fclose(f);
         return text;
     }
-
-  private:
-    GlobalErrorSink previous_sink_;
-    IterationDisplay previous_display_;
 };

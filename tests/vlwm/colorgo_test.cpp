@@ -3,6 +3,7 @@
 #include "host/console.h"
 #include "host/headless.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 
 using namespace vlwm;
@@ -12,8 +13,8 @@ namespace {
 struct ColorGoTest : ::testing::Test {
     host::HeadlessBackend hb;
     ColorGoTest() {
+        vlwm::reset();
         console::gettextinfo(&T);
-        ScreenPer = 0;
         for (int x = 1; x <= 6; ++x) PutText(static_cast<std::uint8_t>(x), 2, 0x17, 'a');
     }
     static std::uint8_t fg(int x) { return Att(static_cast<std::uint8_t>(x), 2) & 0x0F; }

@@ -13,6 +13,7 @@
 #include "support/show.h"
 #include "vlwm/menu.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 #include "vlwm/window.h"
 
@@ -43,8 +44,8 @@ struct Program {
     host::HeadlessBackend hb;
     HotKey hk{0, kF1, HelpHotKey};
     explicit Program(int rows) : hb(rows) {
+        vlwm::reset();
         StartMonitor();
-        ScreenPer = 0;
     }
     ~Program() {
         EXPECT_TRUE(hb.script_done());

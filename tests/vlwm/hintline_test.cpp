@@ -8,6 +8,7 @@
 #include "host/console.h"
 #include "host/headless.h"
 #include "support/show.h"
+#include "vlwm/reset.h"
 
 using namespace vlwm;
 
@@ -15,16 +16,14 @@ namespace {
 
 struct HintLineTest : ::testing::Test {
     host::HeadlessBackend hb;
-    std::uint8_t saved_colors[4];
     HintLineTest() {
-        std::copy(BL_Color, BL_Color + 4, saved_colors);
+        vlwm::reset();
         BL_Color[0] = 0xF4;  // as the program entry sets them
         BL_Color[1] = 0xF0;
         console::textattr(0x1E);
         console::gettextinfo(&T);
-        ScreenPer = 0;
     }
-    ~HintLineTest() override { std::copy(saved_colors, saved_colors + 4, BL_Color); }
+    ~HintLineTest() override { vlwm::reset(); }
 
     // Lengths of the runs of spaces on the bottom row that start where a gap would.
     static std::vector<int> space_runs(const std::string& row) {

@@ -10,6 +10,7 @@
 #include "host/keyboard.h"
 #include "support/show.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 
 using namespace vlwm;
 
@@ -20,8 +21,8 @@ using host::KeyPress;
 struct MenuTest : ::testing::Test {
     host::HeadlessBackend hb;
     MenuTest() {
+        vlwm::reset();
         StartMonitor();
-        ScreenPer = 0;
         // The interior of the main window on 80 × 25.
         console::window(6, 5, 73, 21);
         console::textattr(0x1F);

@@ -11,6 +11,7 @@
 #include "host/headless.h"
 #include "host/keyboard.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/window.h"
 #include "window_helpers.h"
 
@@ -28,15 +29,13 @@ constexpr std::uint16_t kRestoreCursor = 0xFFFB;
 struct MessageTest : ::testing::Test {
     host::HeadlessBackend hb;
     MessageTest() {
+        vlwm::reset();  // the cursor routine's state is the program's: start visible
         StartMonitor();
-        ScreenPer = 0;
-        language = 1;
-        cursor(kRestoreCursor);  // the cursor routine's state is the program's: start visible
         host::bios_set_cursor_shape(0x0607);
     }
     ~MessageTest() override {
         FinishMonitor();
-        language = 1;
+        vlwm::reset();
     }
     // The box's rectangle (frame and interior, not the shadow) while it waits for its key.
     Rect box_on_screen() const { return cells_with({0x4F, 0x47}); }

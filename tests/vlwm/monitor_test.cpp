@@ -9,6 +9,7 @@
 #include "host/hard_error.h"
 #include "host/headless.h"
 #include "host/interrupts.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 
 using namespace vlwm;
@@ -20,9 +21,7 @@ struct MonitorTest : ::testing::Test {
     MonitorTest() { StartMonitor(); }
     ~MonitorTest() override {
         FinishMonitor();
-        ScrOff = {};
-        UserTimer = nullptr;
-        DisplayTimeOff();
+        vlwm::reset();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "host/console.h"
 #include "host/headless.h"
 #include "support/show.h"
+#include "vlwm/reset.h"
 
 using namespace vlwm;
 
@@ -13,10 +14,10 @@ namespace {
 struct ScreenTest : ::testing::Test {
     host::HeadlessBackend hb;
     ScreenTest() {
+        vlwm::reset();
         console::gettextinfo(&T);
-        ScreenPer = 0;
     }
-    ~ScreenTest() override { ScreenPer = 0; }
+    ~ScreenTest() override { vlwm::reset(); }
 };
 
 TEST_F(ScreenTest, ZeroSizedRectanglesChangeNothing) {

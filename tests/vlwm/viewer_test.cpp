@@ -12,6 +12,7 @@
 #include "support/show.h"
 #include "vlwm/message.h"
 #include "vlwm/monitor.h"
+#include "vlwm/reset.h"
 #include "vlwm/screen.h"
 
 using namespace vlwm;
@@ -27,9 +28,9 @@ struct ViewerTest : ::testing::Test {
     host::HeadlessBackend hb;
     fs::path dir = fs::temp_directory_path() / ("tabulon_viewer_" + std::to_string(::getpid()));
     ViewerTest() {
+        vlwm::reset();
         fs::create_directories(dir);
         StartMonitor();
-        ScreenPer = 0;
         console::window(kLeft, kTop, kLeft + kWidth - 1, kTop + kHeight - 1);
         console::textattr(0x2E);
         console::gettextinfo(&T);

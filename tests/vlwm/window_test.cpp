@@ -6,6 +6,7 @@
 
 #include "host/console.h"
 #include "host/headless.h"
+#include "vlwm/reset.h"
 #include "window_helpers.h"
 
 using namespace vlwm;
@@ -20,10 +21,10 @@ using window_test::snapshot;
 struct WindowTest : ::testing::Test {
     host::HeadlessBackend hb;
     WindowTest() {
+        vlwm::reset();
         console::gettextinfo(&T);
-        ScreenPer = 0;
     }
-    ~WindowTest() override { ScreenPer = 0; }
+    ~WindowTest() override { vlwm::reset(); }
 
     static Rect placed(const VLWIN& w) { return {w.left, w.top, w.width, w.height}; }
 };
