@@ -42,14 +42,16 @@ bool isInfinityWord(std::string_view word) {
 void LpLexer::skipBlanks() {
     while (pos_ < text_.size()) {
         const char c = text_[pos_];
-        if (c == '\n') {
+        // LF, CR LF and a CR alone each end a line.
+        const bool crlf = c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
+        if (c == '\n' || (c == '\r' && !crlf)) {
             ++line_;
             line_start_ = true;
             ++pos_;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++pos_;
         } else if (c == '\\') {
-            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
         } else {
             break;
         }
@@ -114,6 +116,8 @@ bool LpLexer::keywordAt(std::size_t at, LpSection& section, std::size_t& end) co
 }
 
 LpLexeme LpLexer::next() {
+    // A UTF-8 byte order mark before the text is no part of it.
+    if (pos_ == 0 && text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
     skipBlanks();
     LpLexeme t;
     t.line = line_;

@@ -4,7 +4,7 @@
 // read in any case: Minimize Minimise Minimum Min, Maximize Maximise Maximum Max, Subject To,
 // Such That, St, S.T., St., Bounds, Bound, General(s), Gen, Integer(s), Int, Binary,
 // Binaries, Bin, Semi-Continuous, Semis, Semi, SOS, End. A backslash starts a comment that
-// runs to the end of the line.
+// runs to the end of the line. LF, CR LF and a CR alone each end a line.
 //
 // Names hold letters, digits and !"#$%&()/,.;?@_`'{}|~ (and bytes from 0x80), and begin with
 // neither a digit nor a period. A number is digits with an optional fraction and exponent

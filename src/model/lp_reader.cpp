@@ -93,6 +93,7 @@ class Parser {
     bool ParseBound();
     bool SetBound(int col, LpToken op, double value, std::size_t begin, std::size_t line);
     bool ParseRefusedSection();
+    bool CheckSectionWord();
     void Finish();
 
     std::string_view text_;
@@ -524,6 +525,15 @@ bool Parser::SetBound(int col, LpToken op, double value, std::size_t begin, std:
     return true;
 }
 
+// A keyword followed on its line by an operator was meant as a variable ("max <= 10").
+bool Parser::CheckSectionWord() {
+    const LpLexeme& after = Peek();
+    if (after.first_on_line || !(IsOperator(after) || after.kind == LpToken::kColon)) return true;
+    return Fail(tok_.line, Quote(tok_.text) +
+                               " at the start of a line begins a section, so it "
+                               "cannot be a variable there");
+}
+
 // Integer and binary sections are refused at their first variable (an empty one declares
 // nothing); semi-continuous and SOS sections at their keyword.
 bool Parser::ParseRefusedSection() {
@@ -583,9 +593,10 @@ bool Parser::Run() {
     if (tok_.kind != LpToken::kSection ||
         (tok_.section != LpSection::kMinimize && tok_.section != LpSection::kMaximize))
         return Unexpected(tok_, "expected Minimize or Maximize to begin the model");
-    if (!ParseObjective()) return false;
+    if (!CheckSectionWord() || !ParseObjective()) return false;
     bool ended = false;
     while (!ended && tok_.kind != LpToken::kEnd) {
+        if (!CheckSectionWord()) return false;
         bool ok = true;
         switch (tok_.section) {
             case LpSection::kSubjectTo:

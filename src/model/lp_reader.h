@@ -17,7 +17,9 @@
 // variable in one row, or in the objective, are added up. The right-hand side is one number
 // (or +-inf, +-infinity); variables on both sides are refused. A constraint that begins with
 // a constant ("5 <= x + y", "-5 <= x + y <= 10") ends at the end of its line, so that the
-// next line cannot be read into it. The words inf and infinity are never variables.
+// next line cannot be read into it. The words inf and infinity are never variables, and a
+// section keyword at the start of a line always begins its section (so "max <= 10" there is
+// refused rather than read as a variable named max).
 //
 // Refused with the line: integer, binary and semi-continuous variables, SOS, quadratic terms,
 // a second objective, text after End. Numbers as in the MPS reader: coefficients within

@@ -156,6 +156,9 @@ TEST(LpReader, SmallModelsGiveTheirRowsBoundsAndNames) {
           {-kInf, 0, -kInf},
           {1, kInf, 2},
           {{1}, {1}, {1}}}},
+        // A byte order mark, and lines that end with CR alone (a comment ends there too).
+        {"\xEF\xBB\xBFMinimize\r obj: x \\ cost\rSubject To\r c1: x >= 1\rEnd\r",
+         {Sense::kMinimize, 0, {"x"}, {1}, {0}, {kInf}, {"c1"}, {1}, {kInf}, {{1}}}},
         // Names with the symbols the format allows; "max:" is a name, not the keyword.
         {"Maximum\n profit: x.1 + y_2{a} + ~r#3\nSubject To\n max: x.1 + ~r#3 <= 7\nEnd\n",
          {Sense::kMaximize,
@@ -269,6 +272,14 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
          "line 5: SOS constraints are not supported"},
         {"min\n x + [ x ^ 2 ] / 2\nst\n", "line 2: quadratic terms are not supported"},
         {"min\n x\nmax\n y\n", "line 3: a second objective: 'max'"},
+        {"min\n x\nst\n c1: x <= 1\n max <= 10\n",
+         "line 5: 'max' at the start of a line begins a section, so it cannot be a variable "
+         "there"},
+        {"min\n x\nbounds\n int <= 5\n",
+         "line 4: 'int' at the start of a line begins a section, so it cannot be a variable "
+         "there"},
+        {"min\r x\rst\r c1: x + y\r 4\r",
+         "line 5: expected a constraint operator after 'x + y', found '4'"},
         {"min\n x\nst\n x <= 1\nend\n x <= 2\n", "line 6: text after End: 'x'"},
         {"min\n x\nst\n x \x01<= 1\n",
          "line 4: expected a constraint operator after 'x', found '\\x01'"},
