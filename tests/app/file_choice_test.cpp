@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "dialog/dialog_fixture.h"
+#include "host/cursor_shapes.h"
 #include "host/dos_files.h"
 #include "host/machine.h"
 
 namespace {
+
+namespace shape = host::cursor_shape;
 
 using namespace dialog;
 
@@ -139,14 +142,14 @@ TEST_F(SelFileTest, EscRestoresTheStartingDirectoryAndTheCursor) {
     press(keys::kDown).enter();  // into DEEP
     hb.then([&] {
         EXPECT_EQ(title(), "D:\\SUB\\DEEP\\*.*");
-        EXPECT_NE(host::bios_cursor_shape() & 0x2000, 0);  // hidden while browsing
+        EXPECT_NE(host::bios_cursor_shape() & shape::kOff, 0);  // hidden while browsing
     });
     esc();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(path, "D:\\SUB\\DEEP");  // the directory shown last
     EXPECT_EQ(host::dos::current_directory(), "D:\\SUB");
     EXPECT_EQ(host::bios_cursor_shape(), shape);
-    EXPECT_EQ(cursor(0xFFFC), 1);
+    EXPECT_EQ(cursor(shape::kReport), 1);
 }
 
 TEST_F(SelFileTest, FunctionKeysRunTheirCallbacksOnTheCurrentEntry) {

@@ -7,6 +7,7 @@
 
 #include "host/console.h"
 #include "host/cp866.h"
+#include "host/cursor_shapes.h"
 #include "host/hard_error.h"
 #include "host/headless.h"
 #include "host/keyboard.h"
@@ -19,19 +20,19 @@ using namespace vlwm;
 
 namespace {
 
+namespace shape = host::cursor_shape;
+
 using window_test::cells_with;
 using window_test::difference;
 using window_test::Rect;
 using window_test::snapshot;
-
-constexpr std::uint16_t kRestoreCursor = 0xFFFB;
 
 struct MessageTest : ::testing::Test {
     host::HeadlessBackend hb;
     MessageTest() {
         vlwm::reset();  // the cursor routine's state is the program's: start visible
         StartMonitor();
-        host::bios_set_cursor_shape(0x0607);
+        host::bios_set_cursor_shape(shape::kUnderline);
     }
     ~MessageTest() override {
         FinishMonitor();
@@ -191,15 +192,15 @@ TEST_F(MessageTest, TheCursorIsHiddenUnderTheBoxAndComesBackAsFound) {
     std::uint16_t during = 0;
     hb.then([&] { during = host::bios_cursor_shape(); }).key(kEnter, '\r');
     Warning(nullptr, "abc");
-    EXPECT_EQ(during & 0x2000, 0x2000);
-    EXPECT_EQ(host::bios_cursor_shape(), 0x0607);
+    EXPECT_EQ(during & shape::kOff, shape::kOff);
+    EXPECT_EQ(host::bios_cursor_shape(), shape::kUnderline);
 
     // A caller that hid the cursor keeps it hidden.
-    cursor(250);
+    cursor(shape::kHide);
     hb.key(kEnter, '\r');
     Warning(nullptr, "abc");
     EXPECT_EQ(host::bios_cursor_shape(), 0x2007);
-    EXPECT_EQ(cursor(0xFFFC), 0);
+    EXPECT_EQ(cursor(shape::kReport), 0);
 }
 
 TEST_F(MessageTest, ThePercentModeIsKeptAndTheBoxStaysInCells) {
@@ -239,32 +240,32 @@ TEST_F(MessageDeathTest, ExitEndsTheProgramWithStatusOne) {
 
 TEST(CursorTest, HidingNestsAndRestoringRestoresTheFirstShape) {
     host::HeadlessBackend hb;
-    cursor(kRestoreCursor);
-    host::bios_set_cursor_shape(0x0607);
-    EXPECT_EQ(cursor(250), 1);
+    cursor(shape::kRestore);
+    host::bios_set_cursor_shape(shape::kUnderline);
+    EXPECT_EQ(cursor(shape::kHide), 1);
     EXPECT_EQ(host::bios_cursor_shape(), 0x2007);  // start line 20h: off, end line kept
     host::bios_set_cursor_shape(0x2010);           // what a second hide must not read
-    EXPECT_EQ(cursor(250), 0);
+    EXPECT_EQ(cursor(shape::kHide), 0);
     EXPECT_EQ(host::bios_cursor_shape(), 0x2010);
-    EXPECT_EQ(cursor(0xFFFC), 0);  // only reports
-    EXPECT_EQ(cursor(kRestoreCursor), 0);
-    EXPECT_EQ(host::bios_cursor_shape(), 0x0607);
-    EXPECT_EQ(cursor(kRestoreCursor), 1);  // not hidden: nothing happens
-    EXPECT_EQ(host::bios_cursor_shape(), 0x0607);
+    EXPECT_EQ(cursor(shape::kReport), 0);  // only reports
+    EXPECT_EQ(cursor(shape::kRestore), 0);
+    EXPECT_EQ(host::bios_cursor_shape(), shape::kUnderline);
+    EXPECT_EQ(cursor(shape::kRestore), 1);  // not hidden: nothing happens
+    EXPECT_EQ(host::bios_cursor_shape(), shape::kUnderline);
 }
 
 TEST(CursorTest, SettingAShapeKeepsSixBitsOfTheEndLine) {
     host::HeadlessBackend hb;
-    cursor(kRestoreCursor);
+    cursor(shape::kRestore);
     EXPECT_EQ(cursor(0x0DFF), 1);
     EXPECT_EQ(host::bios_cursor_shape(), 0x0D3F);
-    EXPECT_EQ(cursor(250), 1);
+    EXPECT_EQ(cursor(shape::kHide), 1);
     // A shape set while hidden shows and is what the next hide remembers.
     EXPECT_EQ(cursor(0x0B0C), 0);
     EXPECT_EQ(host::bios_cursor_shape(), 0x0B0C);
-    EXPECT_EQ(cursor(250), 0);  // the hidden flag was still set
+    EXPECT_EQ(cursor(shape::kHide), 0);  // the hidden flag was still set
     EXPECT_EQ(host::bios_cursor_shape(), 0x200C);
-    EXPECT_EQ(cursor(kRestoreCursor), 0);
+    EXPECT_EQ(cursor(shape::kRestore), 0);
     EXPECT_EQ(host::bios_cursor_shape(), 0x0B0C);
 }
 
