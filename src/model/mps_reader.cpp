@@ -500,7 +500,7 @@ bool Parser::Finish() {
 }
 
 bool Parse(std::string_view text, bool fixed, Model& model, MpsDetails& details, std::string& error,
-           std::size_t& reached) {
+           std::size_t& reached, std::string_view& failed_line) {
     model = Model{};
     details = MpsDetails{};
     Parser p(fixed, model, details);
@@ -511,6 +511,7 @@ bool Parse(std::string_view text, bool fixed, Model& model, MpsDetails& details,
         if (end == std::string_view::npos) end = text.size();
         ++p.line_number;
         if (!p.Line(text.substr(pos, end - pos))) {
+            failed_line = text.substr(pos, end - pos);
             ok = false;
             break;
         }
@@ -522,13 +523,27 @@ bool Parse(std::string_view text, bool fixed, Model& model, MpsDetails& details,
     return ok;
 }
 
+// The fixed format explains a line that free format cannot read only when the line holds a
+// name with a blank in one of its fields; otherwise reading the columns would take a line
+// whose fields merely moved (a longer number) for a different model.
+bool NeedsFixedColumns(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || (line[0] != ' ' && line[0] != '\t')) return false;
+    for (const std::string& field : SplitFixed(line))
+        if (field.find_first_of(" \t") != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 bool readMpsText(std::string_view text, Model& model, std::string& error, MpsDetails& details) {
     std::size_t free_reached = 0, fixed_reached = 0;
     std::string free_error, fixed_error;
-    if (Parse(text, false, model, details, free_error, free_reached)) return true;
-    if (Parse(text, true, model, details, fixed_error, fixed_reached)) return true;
+    std::string_view free_line, fixed_line;
+    if (Parse(text, false, model, details, free_error, free_reached, free_line)) return true;
+    if (NeedsFixedColumns(free_line) &&
+        Parse(text, true, model, details, fixed_error, fixed_reached, fixed_line))
+        return true;
     error = fixed_reached > free_reached ? fixed_error : free_error;
     model = Model{};
     details = MpsDetails{};

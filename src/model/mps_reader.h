@@ -1,9 +1,10 @@
 // The MPS reader: fixed and free format, plain or gzip-compressed, straight into a Model.
 // Sections NAME, OBJSENSE, ROWS, COLUMNS (with integer markers), RHS, RANGES, BOUNDS
 // (UP LO FX FR MI PL BV LI UI), ENDATA. A file is read as free format first (fields separated
-// by blanks) and, when that fails, by the columns of the fixed format (so names may hold
-// spaces); the error reported is that of the reading that got further. Every error names the
-// line and what is wrong; bytes that do not print are escaped in it.
+// by blanks) and, when that fails on a line whose fixed-format fields hold a name with a
+// blank, by the columns of the fixed format; the error reported is that of the reading that
+// got further. Every error names the line and what is wrong; bytes that do not print are
+// escaped in it.
 //
 // Row sides from the right-hand side b and the range r:  L: [b - |r|, b],  G: [b, b + |r|],
 // E: [b, b + r] for r >= 0, [b + r, b] for r < 0. A right-hand side on the objective row

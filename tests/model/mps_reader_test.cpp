@@ -263,6 +263,25 @@ TEST(MpsReader, MagnitudesOutsideTheScalableRangeAreRefusedWithTheLine) {
     EXPECT_EQ(m.col_upper[1], 2.5e29);
 }
 
+// A number that outgrows its fixed-format field must not be read by the columns as another
+// number: 1e-320 ending at column 38 would be "1e-3" in the field of columns 25-36.
+TEST(MpsReader, ALineFreeFormatRefusesIsNotReadAgainByColumnsUnlessANameHasABlank) {
+    const std::string head = "NAME\nROWS\n N  COST\n L  LIM1\nCOLUMNS\n";
+    model::Model m;
+    std::string error;
+    EXPECT_FALSE(
+        model::readMpsText(head + "    X1        LIM1              1e-320\nENDATA\n", m, error));
+    EXPECT_EQ(error,
+              "line 6: coefficient '1e-320' is outside the magnitudes the solver can scale "
+              "(1e-15 to 1e15)");
+    // A name with a blank is what the columns are for.
+    ASSERT_TRUE(
+        model::readMpsText(head + "    X 1       LIM1              .003\nENDATA\n", m, error))
+        << error;
+    EXPECT_EQ(m.col_names, (std::vector<std::string>{"X 1"}));
+    EXPECT_EQ(m.a_value, (std::vector<double>{0.003}));
+}
+
 TEST(MpsReader, BytesThatDoNotPrintAreEscapedInMessages) {
     const std::string text =
         std::string("NAME\nROWS\n N C\nCOLUMNS\n X C 4") + '\0' + "\x01z\nENDATA\n";
