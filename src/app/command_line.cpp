@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/dos_files.h"
+#include "host/regular_file.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ int CheckCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     std::ifstream probe;
     if (!host::dos::open(probe, arg, std::ios::in)) {
-        const bool exists = !host::dos::resolve_for_open(arg).empty();
-        std::fprintf(err, "tabulon: %s: %s; showing the main menu\n", argv[1],
-                     exists ? "cannot be opened as a file" : "no such file");
+        const std::string host_path = host::dos::resolve_for_open(arg);
+        const char* why = host_path.empty()                  ? "no such file"
+                          : host::is_regular_file(host_path) ? "cannot be opened as a file"
+                                                             : "is not a regular file";
+        std::fprintf(err, "tabulon: %s: %s; showing the main menu\n", argv[1], why);
     }
     return -1;
 }

@@ -76,6 +76,17 @@ TEST_F(SolveJobTest, MissingOrSeveralArgumentsShowTheMainMenu) {
     }
 }
 
+// A FIFO would block the open and /dev/zero never ends: neither is taken as the problem.
+TEST_F(SolveJobTest, AProblemThatIsNoRegularFileShowsTheMainMenu) {
+    const std::string fifo = dir + "/PIPE.DAT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (std::string name : {fifo, std::string("/dev/zero")}) {
+        hb.then([] { EXPECT_TRUE(on_screen("Выберите, что вы желаете:")); });
+        hb.key(kEsc, 0x1B);
+        run({name});
+    }
+}
+
 // A list entry compared by its letters: "example  dat" stands for EXAMPLE.DAT.
 std::string letters(const std::string& s) {
     std::string out;
