@@ -156,7 +156,10 @@ std::string Parser::Describe(const LpLexeme& t) const {
 bool Parser::Unexpected(const LpLexeme& t, const std::string& expected) {
     if (t.kind == LpToken::kOther && t.text == "[")
         return Fail(t.line, "quadratic terms are not supported");
-    return Fail(LineOf(t), expected + ", found " + Describe(t));
+    std::string hint;
+    if (t.kind == LpToken::kSection && &t == &tok_ && !Peek().first_on_line)
+        hint = " (a section keyword at the start of a line always begins a section)";
+    return Fail(LineOf(t), expected + ", found " + Describe(t) + hint);
 }
 
 // The text from `begin` to the last lexeme consumed, comments left out and blanks (line ends
@@ -588,6 +591,29 @@ void Parser::Finish() {
     warn_crossed("row", model_.row_names, model_.row_lower, model_.row_upper);
 }
 
+// The place of a section in the file: each comes once and in this order, but for the
+// integer kinds, which may come in any order.
+int SectionRank(LpSection s) {
+    switch (s) {
+        case LpSection::kMinimize:
+        case LpSection::kMaximize:
+            return 0;
+        case LpSection::kSubjectTo:
+            return 1;
+        case LpSection::kBounds:
+            return 2;
+        case LpSection::kGenerals:
+        case LpSection::kBinaries:
+        case LpSection::kSemiContinuous:
+        case LpSection::kSos:
+            return 3;
+        case LpSection::kEnd:
+        case LpSection::kNone:
+            break;
+    }
+    return 4;
+}
+
 bool Parser::Run() {
     Advance();
     if (tok_.kind != LpToken::kSection ||
@@ -595,8 +621,18 @@ bool Parser::Run() {
         return Unexpected(tok_, "expected Minimize or Maximize to begin the model");
     if (!CheckSectionWord() || !ParseObjective()) return false;
     bool ended = false;
+    int rank = 0;
     while (!ended && tok_.kind != LpToken::kEnd) {
         if (!CheckSectionWord()) return false;
+        // A section out of its place is most often a variable named like a keyword that
+        // begins a line.
+        const int r = SectionRank(tok_.section);
+        if (r < rank || (r == rank && r != 3))
+            return Fail(tok_.line, Quote(tok_.text) +
+                                       " begins a section out of its place (the order is: "
+                                       "objective, constraints, bounds, integers, End); a "
+                                       "variable of that name must not begin a line");
+        rank = r;
         bool ok = true;
         switch (tok_.section) {
             case LpSection::kSubjectTo:
@@ -611,15 +647,14 @@ bool Parser::Run() {
             case LpSection::kSos:
                 ok = ParseRefusedSection();
                 break;
-            case LpSection::kMinimize:
-            case LpSection::kMaximize:
-                return Fail(tok_.line, "a second objective: " + Quote(tok_.text));
             case LpSection::kEnd:
                 ended = true;
                 Advance();
                 if (tok_.kind != LpToken::kEnd)
                     return Fail(tok_.line, "text after End: " + Describe(tok_));
                 break;
+            case LpSection::kMinimize:
+            case LpSection::kMaximize:
             case LpSection::kNone:
                 return Unexpected(tok_, "expected a section");
         }

@@ -21,8 +21,9 @@
 // section keyword at the start of a line always begins its section (so "max <= 10" there is
 // refused rather than read as a variable named max).
 //
-// Refused with the line: integer, binary and semi-continuous variables, SOS, quadratic terms,
-// a second objective, text after End. Numbers as in the MPS reader: coefficients within
+// Sections come in this order, each once: objective, Subject To, Bounds, then the integer
+// kinds, End; Subject To and Bounds may be left out. Refused with the line: integer, binary
+// and semi-continuous variables, SOS, quadratic terms, sections out of order, text after End. Numbers as in the MPS reader: coefficients within
 // [kSmallestEntry, kLargestEntry] in magnitude (or zero), other values within
 // [kSmallestValue, kMpsInfinity), where kMpsInfinity or more is infinite; nothing that is not
 // a finite number (1e400 is refused). Every error is "line N: what was expected or is wrong",

@@ -271,7 +271,19 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
         {"min\n x\nst\n c1: x <= 1\nSOS\n s1: S1:: x:1\nEnd\n",
          "line 5: SOS constraints are not supported"},
         {"min\n x + [ x ^ 2 ] / 2\nst\n", "line 2: quadratic terms are not supported"},
-        {"min\n x\nmax\n y\n", "line 3: a second objective: 'max'"},
+        // Sections out of their place, most often a variable named like a keyword.
+        {"min\n x\nmax\n y\n",
+         "line 3: 'max' begins a section out of its place (the order is: objective, "
+         "constraints, bounds, integers, End); a variable of that name must not begin a line"},
+        {"min\n x\nst\n c1: x + y\n st + z <= 4\n",
+         "line 5: expected a constraint operator after 'x + y', found 'st' (a section keyword "
+         "at the start of a line always begins a section)"},
+        {"min\n x\nst\n c1: x + y <= 4\n st + z <= 4\n",
+         "line 5: 'st' begins a section out of its place (the order is: objective, "
+         "constraints, bounds, integers, End); a variable of that name must not begin a line"},
+        {"min\n x\nbounds\n x <= 1\nst\n x + y <= 4\n",
+         "line 5: 'st' begins a section out of its place (the order is: objective, "
+         "constraints, bounds, integers, End); a variable of that name must not begin a line"},
         {"min\n x\nst\n c1: x <= 1\n max <= 10\n",
          "line 5: 'max' at the start of a line begins a section, so it cannot be a variable "
          "there"},
