@@ -76,21 +76,37 @@ int Factor::build(std::vector<int>& basic_index) {
     const int m = m_;
     startBuild();
 
-    // B column-wise (rows), then row-wise (positions).
+    // B column-wise (rows), then row-wise (positions). A row given twice in a column is
+    // added up, and zeros are left out.
     b_start_.assign(m + 1, 0);
     b_index_.clear();
     b_value_.clear();
+    std::vector<int> at_of_row(m, -1);
     for (int k = 0; k < m; ++k) {
         const int j = basic_index[k];
+        const int first = static_cast<int>(b_index_.size());
         if (j >= n_) {
             b_index_.push_back(j - n_);
             b_value_.push_back(1.0);
         } else {
             for (int e = a_start_[j]; e < a_start_[j + 1]; ++e) {
-                if (a_value_[e] == 0.0) continue;
-                b_index_.push_back(a_index_[e]);
-                b_value_.push_back(a_value_[e]);
+                const int i = a_index_[e];
+                if (at_of_row[i] >= first) {
+                    b_value_[at_of_row[i]] += a_value_[e];
+                } else {
+                    at_of_row[i] = static_cast<int>(b_index_.size());
+                    b_index_.push_back(i);
+                    b_value_.push_back(a_value_[e]);
+                }
             }
+            int kept = first;
+            for (int at = first; at < static_cast<int>(b_index_.size()); ++at) {
+                if (b_value_[at] == 0.0) continue;
+                b_index_[kept] = b_index_[at];
+                b_value_[kept++] = b_value_[at];
+            }
+            b_index_.resize(kept);
+            b_value_.resize(kept);
         }
         b_start_[k + 1] = static_cast<int>(b_index_.size());
     }

@@ -112,6 +112,37 @@ TEST(FactorBuild, TriangularPartsCostNoFill) {
     }
 }
 
+// A column that lists a row twice holds the sum, as the dense reference reads it.
+TEST(FactorBuild, RowListedTwiceInAColumnIsAddedUp) {
+    Problem p = factor_test::RandomProblem(Shape{40, 0.2, 10, 3, 0, 43});
+    for (int k = 0; k < p.m; ++k) {
+        const int j = p.basic_index[k];
+        if (j >= p.n || p.a_start[j + 1] - p.a_start[j] < 2) continue;
+        std::vector<std::pair<int, double>> entries;
+        for (int e = p.a_start[j]; e < p.a_start[j + 1]; ++e) {
+            entries.push_back({p.a_index[e], p.a_value[e] * 0.25});
+            entries.push_back({p.a_index[e], p.a_value[e] * 0.75});
+        }
+        p.basic_index[k] = p.addColumn(entries);
+    }
+    model::Factor factor;
+    p.setupFactor(factor);
+    ASSERT_EQ(factor.build(p.basic_index), 0);
+    const std::vector<double> dense = factor_test::DenseBasis(p);
+    std::mt19937 rng(9);
+    for (bool transpose : {false, true}) {
+        model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
+        const std::vector<double> want =
+            factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
+        if (transpose) {
+            factor.btran(v, 1.0);
+        } else {
+            factor.ftran(v, 1.0);
+        }
+        EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy);
+    }
+}
+
 TEST(HVector, ClearTidyAndRebuildKeepTheListExact) {
     model::HVector v;
     v.setup(10);

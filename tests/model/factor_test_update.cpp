@@ -128,4 +128,30 @@ TEST(FactorUpdate, RefactorAdviceFires) {
     EXPECT_TRUE(factor.refactorAdvised());
 }
 
+// Dense entering columns fill U and the row etas long before the update limit: the advice
+// comes from the fill.
+TEST(FactorUpdate, RefactorAdviceFiresOnFill) {
+    Problem p = factor_test::RandomProblem(Shape{60, 1.0, 0, 20, 300, 22});  // all logicals
+    model::Factor factor;
+    p.setupFactor(factor);
+    factor.setUpdateLimit(1000);
+    ASSERT_EQ(factor.build(p.basic_index), 0);
+    std::mt19937 rng(4);
+    model::HVector column;
+    column.setup(p.m);
+    int steps = 0;
+    while (!factor.refactorAdvised() && steps < 60) {
+        int entering = -1, row_out = -1;
+        ASSERT_TRUE(ChooseExchange(p, factor, rng, column, entering, row_out));
+        ASSERT_TRUE(factor.update(column, row_out));
+        p.basic_index[row_out] = entering;
+        ++steps;
+    }
+    EXPECT_TRUE(factor.refactorAdvised());
+    EXPECT_GT(steps, 1);
+    EXPECT_LT(steps, 60);
+    const model::FactorStats stats = factor.stats();
+    EXPECT_GT(stats.u_entries + stats.r_entries, 2 * p.m);
+}
+
 }  // namespace
