@@ -30,8 +30,9 @@ void AppendLine(std::string& out, const std::string& name, double value, const d
 bool writeSolutionFile(const std::string& path, const Model& m, const SolutionLines& s,
                        std::string& error) {
     std::string text;
-    const bool duals = !s.col_dual.empty() && !s.row_dual.empty();
-    const bool statuses = !s.col_status.empty() && !s.row_status.empty();
+    const auto n = static_cast<std::size_t>(m.num_col), r = static_cast<std::size_t>(m.num_row);
+    const bool duals = s.col_dual.size() == n && s.row_dual.size() == r;
+    const bool statuses = s.col_status.size() == n && s.row_status.size() == r;
     for (int j = 0; j < m.num_col; ++j)
         AppendLine(text, m.col_names[j], s.col_value[j], duals ? &s.col_dual[j] : nullptr,
                    statuses ? s.col_status[j] : nullptr);

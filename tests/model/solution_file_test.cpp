@@ -58,4 +58,19 @@ TEST(SolutionFile, AFailedWriteIsAnErrorWithItsReason) {
     EXPECT_EQ(error, "cannot create " + nowhere + ": No such file or directory");
 }
 
+// Without rows, the duals are known when every column has one.
+TEST(SolutionFile, AModelWithoutRowsStillGetsItsReducedCosts) {
+    const std::string path = ::testing::TempDir() + "/norows.txt";
+    model::Model m;
+    m.num_col = 1;
+    m.col_names = {"X"};
+    model::SolutionLines s;
+    s.col_value = {-2};
+    s.col_dual = {1};
+    s.col_status = {"lower"};
+    std::string error;
+    ASSERT_TRUE(model::writeSolutionFile(path, m, s, error)) << error;
+    EXPECT_EQ(ReadAll(path), "X -2 1 lower\nrows\n");
+}
+
 }  // namespace
