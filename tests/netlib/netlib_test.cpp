@@ -82,18 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
     Quick, Netlib,
     ::testing::Values("25fv47", "80bau3b", "adlittle", "afiro", "agg", "agg2", "agg3", "bandm",
                       "beaconfd", "blend", "bnl1", "bnl2", "boeing1", "boeing2", "bore3d", "brandy",
-                      "capri", "cycle", "czprob", "degen2", "e226", "etamacro", "fffff800",
-                      "finnis", "fit1d", "fit1p", "forplan", "ganges", "gfrd-pnc", "grow15",
-                      "grow22", "grow7", "israel", "kb2", "lotfi", "maros", "modszk1", "nesm",
-                      "perold", "pilot4", "pilotnov", "recipe", "sc105", "sc205", "sc50a", "sc50b",
-                      "scagr25", "scagr7", "scfxm1", "scfxm2", "scfxm3", "scorpion", "scrs8",
-                      "scsd1", "scsd6", "scsd8", "sctap1", "sctap2", "sctap3", "seba", "share1b",
-                      "share2b", "shell", "ship04l", "ship04s", "ship08l", "ship08s", "ship12l",
-                      "ship12s", "sierra", "stair", "standata", "standgub", "standmps", "stocfor1",
-                      "stocfor2", "tuff", "vtpbase", "wood1p", "woodw"));
+                      "capri", "cycle", "czprob", "degen2", "degen3", "e226", "etamacro",
+                      "fffff800", "finnis", "fit1d", "fit1p", "forplan", "ganges", "gfrd-pnc",
+                      "greenbea", "greenbeb", "grow15", "grow22", "grow7", "israel", "kb2", "lotfi",
+                      "maros", "maros-r7", "modszk1", "nesm", "perold", "pilot4", "pilotnov",
+                      "recipe", "sc105", "sc205", "sc50a", "sc50b", "scagr25", "scagr7", "scfxm1",
+                      "scfxm2", "scfxm3", "scorpion", "scrs8", "scsd1", "scsd6", "scsd8", "sctap1",
+                      "sctap2", "sctap3", "seba", "share1b", "share2b", "shell", "ship04l",
+                      "ship04s", "ship08l", "ship08s", "ship12l", "ship12s", "sierra", "stair",
+                      "standata", "standgub", "standmps", "stocfor1", "stocfor2", "tuff", "vtpbase",
+                      "wood1p", "woodw"));
 
-// The problems that take seconds to minutes (and the two not solved yet: dfl001 runs out of
-// 60 s, greenbea is wrongly found unbounded), with TABULON_NETLIB_SLOW set.
+// The problems that take seconds to minutes (dfl001 is not solved within 60 s yet), with
+// TABULON_NETLIB_SLOW set.
 class NetlibSlow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NetlibSlow, OptimumAndResidualsOfTheFinalPoint) {
@@ -102,9 +103,8 @@ TEST_P(NetlibSlow, OptimumAndResidualsOfTheFinalPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slow, NetlibSlow,
-                         ::testing::Values("d2q06c", "d6cube", "degen3", "fit2d", "fit2p",
-                                           "greenbeb", "maros-r7", "pilot", "pilot87", "dfl001",
-                                           "greenbea"));
+                         ::testing::Values("d2q06c", "d6cube", "fit2d", "fit2p", "pilot", "pilot87",
+                                           "dfl001"));
 
 // The canonical-form route on the problems it solves in well under a second each.
 class NetlibPfi : public ::testing::TestWithParam<const char*> {};
