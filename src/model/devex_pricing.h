@@ -45,6 +45,8 @@ class DevexPricing {
                 const std::vector<int>& basic_index, const std::vector<int>& position);
 
     long long resets() const { return resets_; }
+    // The weights themselves, for a caller that keeps them by another rule (steepest edge).
+    std::vector<double>& weights() { return weight_; }
 
   private:
     int num_struct_ = 0;

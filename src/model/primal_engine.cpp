@@ -6,6 +6,7 @@
 
 #include "model/bound_perturbation.h"
 #include "model/primal_phase1.h"
+#include "model/steepest_edge.h"
 
 namespace model {
 
@@ -376,12 +377,14 @@ bool PrimalEngine::rebuild() {
     setPhaseCosts();
     computeDual();
     const double dual_residual = dualResidual();
+    // reduced costs are measured against the costs: the drift that matters for pricing
     double dual_drift = 0.0;
     if (compare && deficiency == 0) {
+        const double scale = phase_ == 2 ? cost_scale_ : 1.0;
         for (int j = 0; j < nt_; ++j) {
             if (position_[j] >= 0) continue;
-            dual_drift =
-                std::max(dual_drift, std::fabs(d_[j] - old_d[j]) / (1.0 + std::fabs(d_[j])));
+            dual_drift = std::max(dual_drift,
+                                  std::fabs(d_[j] - old_d[j]) / std::max(scale, std::fabs(d_[j])));
         }
     }
     fresh_ = true;
@@ -404,10 +407,12 @@ bool PrimalEngine::rebuild() {
         tighten("large residuals of the fresh solves");
         return true;
     }
-    if (primal_drift > kDriftTolerance || (phase_ == 2 && dual_drift > kDriftTolerance)) {
-        if (retreats_ >= kMaxRetreats) return false;
+    // the values are fresh now either way; once the retreats are used up the run goes on
+    // with refactorisations as frequent as they get
+    if ((primal_drift > kDriftTolerance || (phase_ == 2 && dual_drift > kDriftTolerance)) &&
+        retreats_ < kMaxRetreats) {
         tighten("values drifted since the last refactorisation");
-        need_rebuild_ = false;  // the values are fresh now; the next build uses the new pivots
+        need_rebuild_ = false;  // the next build uses the new pivots
     }
     return true;
 }
@@ -589,7 +594,15 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
         phase_cost_[leaving] = 0.0;
         phase_cost_[entering] = 0.0;
     }
-    pricing_.update(entering, leaving, row_, column_, ratio.pivot, basic_index_, position_);
+    if (options_.pricing == Pricing::kSteepestEdge) {
+        // w = B^-T alpha_q on the basis before the change
+        se_work_.copyFrom(column_);
+        factor_.btran(se_work_, rho_density_);
+        updateSteepestEdgeWeights(entering, leaving, row_, column_, se_work_, ratio.pivot,
+                                  position_, matrix_, pricing_.weights());
+    } else {
+        pricing_.update(entering, leaving, row_, column_, ratio.pivot, basic_index_, position_);
+    }
     // basis change
     basic_index_[p] = entering;
     position_[entering] = p;
@@ -722,7 +735,8 @@ PrimalEngine::Step PrimalEngine::iterate() {
         log("feasible: phase 2");
         setPhaseCosts();
         computeDual();
-        pricing_.reset(position_);
+        // devex weights start again for the new costs; steepest-edge ones hold
+        if (options_.pricing != Pricing::kSteepestEdge) pricing_.reset(position_);
     }
     return Step::kContinue;
 }
@@ -730,10 +744,13 @@ PrimalEngine::Step PrimalEngine::iterate() {
 SimplexResult PrimalEngine::solve(const Basis* start) {
     start_time_ = std::chrono::steady_clock::now();
     setupBounds();
+    cost_scale_ = costScale();
     factor_.setup(m_, n_, model_.a_start.data(), model_.a_index.data(), model_.a_value.data());
     pivot_row_.setup(m_, n_, model_.a_start, model_.a_index, model_.a_value);
     pricing_.setup(n_, m_);
     pricing_.setDantzig(options_.pricing == Pricing::kDantzig);
+    matrix_ = {n_, &model_.a_start, &model_.a_index, &model_.a_value};
+    se_work_.setup(m_);
     column_.setup(m_);
     rho_.setup(m_);
     work_.setup(m_);
@@ -748,6 +765,10 @@ SimplexResult PrimalEngine::solve(const Basis* start) {
         return result();
     }
     pricing_.reset(position_);
+    const bool all_logical = start == nullptr && rebuilds_ == 1 && factor_.mends().empty();
+    if (options_.pricing == Pricing::kSteepestEdge && all_logical) {
+        initialSteepestEdgeWeights(matrix_, position_, pricing_.weights());
+    }
     while (true) {
         if (limitReached()) break;
         if (iterate() == Step::kDone) break;

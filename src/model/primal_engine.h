@@ -23,6 +23,7 @@
 #include "model/pivot_row.h"
 #include "model/primal_simplex.h"
 #include "model/ratio_test.h"
+#include "model/steepest_edge.h"
 
 namespace model {
 
@@ -69,6 +70,7 @@ class PrimalEngine {
     const SimplexOptions& options_;
     int m_ = 0, n_ = 0, nt_ = 0;
     double sense_ = 1.0;
+    double cost_scale_ = 1.0;  // 1 + max |c_j|
 
     std::vector<double> cost_;                     // sense * c, zero on logicals
     std::vector<double> base_lower_, base_upper_;  // the model's bounds
@@ -88,6 +90,8 @@ class PrimalEngine {
     double dual_tol_ = 1e-7;
     bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
     HVector column_, rho_, row_, work_;
+    HVector se_work_;  // B^-T alpha_q for the steepest-edge update
+    ColumnMatrix matrix_;
     double column_density_ = 0.0, rho_density_ = 0.0;
 
     int phase_ = 2;

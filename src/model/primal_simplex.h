@@ -7,11 +7,12 @@
 // Reduced costs are  d_N = c_N - N' y  with  B' y = c_B.
 //
 // Phase 1 minimises the sum of infeasibilities (composite costs -1 / 0 / +1 on the basic
-// columns below / within / above their bounds), no big-M. Pricing is devex; the ratio test
-// is Harris's two-pass test with bound shifting and bound flips of boxed entering columns;
-// the bounds are perturbed against stalling and the perturbation is taken out (and the
-// problem cleaned up) before optimality is declared. The engine works on the model as
-// given: scaling, if any, is applied by the caller.
+// columns below / within / above their bounds), no big-M. Pricing is steepest edge (or
+// devex, or Dantzig's rule); the ratio test is Harris's two-pass test with bound shifting
+// and bound flips of boxed entering columns; the bounds are perturbed against stalling and
+// the perturbation is taken out (and the problem cleaned up) before optimality is
+// declared. The engine works on the model as given: scaling, if any, is applied by the
+// caller.
 #pragma once
 
 #include <atomic>
@@ -41,7 +42,7 @@ struct Basis {
     std::vector<BasisStatus> row_status;  // num_row
 };
 
-enum class Pricing { kDevex, kDantzig };
+enum class Pricing { kDevex, kSteepestEdge, kDantzig };
 
 // When the bounds are perturbed against degeneracy (the perturbation is always taken out
 // before the end): only as the last resort before a run is declared stalled; also when
@@ -54,7 +55,7 @@ struct SimplexOptions {
     long long iteration_limit = -1;                // negative: none
     const std::atomic<bool>* interrupt = nullptr;  // polled every iteration
     int log_level = 0;  // 0 silent, 1 a line per refactorisation, to stderr
-    Pricing pricing = Pricing::kDevex;
+    Pricing pricing = Pricing::kSteepestEdge;
     double primal_feasibility_tolerance = 1e-7;
     double dual_feasibility_tolerance = 1e-7;
     // An optimum to the tolerances above is polished until the model's bounds are violated by

@@ -108,12 +108,13 @@ TEST_P(PrimalCases, ReachesTheKnownVerdict) {
     const Case& c = GetParam();
     const model::Model m = primal_test::build(c.lp);
     for (const bool perturb : {true, false}) {  // from the start, or only on a stall
-        for (const model::Pricing pricing : {model::Pricing::kDevex, model::Pricing::kDantzig}) {
+        for (const model::Pricing pricing :
+             {model::Pricing::kSteepestEdge, model::Pricing::kDevex, model::Pricing::kDantzig}) {
             model::SimplexOptions options;
             options.perturbation =
                 perturb ? model::Perturbation::kFromStart : model::Perturbation::kOnStall;
             options.pricing = pricing;
-            options.long_step_phase1 = pricing == model::Pricing::kDevex;
+            options.long_step_phase1 = pricing != model::Pricing::kDantzig;
             const model::SimplexResult r = model::solvePrimal(m, options);
             SCOPED_TRACE(std::string(c.name) + (perturb ? ", perturbed" : ", unperturbed"));
             ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
