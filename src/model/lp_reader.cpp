@@ -308,7 +308,6 @@ bool Parser::ParseValue(std::size_t begin, double& value) {
         Advance();
         return true;
     }
-    if (previous_end_ <= begin) return Unexpected(tok_, "expected a number");
     return Unexpected(tok_, "expected a number after " + Context(begin));
 }
 
@@ -416,7 +415,10 @@ bool Parser::AddRow(const std::string& name, bool named, const Side& side, doubl
     if (named && row_index_.count(name))
         return Fail(line, "constraint " + Quote(name) + " defined twice");
     if (lower == kInf || upper == -kInf || (lower == upper && !std::isfinite(lower)))
-        return Fail(line, "the right-hand side leaves the constraint no feasible activity");
+        return Fail(line,
+                    "the right-hand side leaves " +
+                        (named ? "constraint " + Quote(name) : std::string("the constraint")) +
+                        " no feasible activity");
     if (model_.num_row == INT_MAX) return Fail(line, "too many constraints");
     // Terms of one variable are added up; those that come to zero are left out.
     row_terms_.clear();

@@ -1,5 +1,6 @@
 #include "mps_run.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -108,7 +109,7 @@ bool ReadModel(const MpsRunOptions& options, const std::string& shown, model::Mo
     std::string base = shown.substr(shown.find_last_of('/') + 1);
     for (const char* tail : {".gz", ".lp"})
         if (base.size() > std::strlen(tail) &&
-            base.compare(base.size() - std::strlen(tail), std::string::npos, tail) == 0)
+            strcasecmp(base.c_str() + base.size() - std::strlen(tail), tail) == 0)
             base.resize(base.size() - std::strlen(tail));
     m.name = base;
     return true;
