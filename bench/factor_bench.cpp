@@ -5,6 +5,7 @@
 //   build/bench/factor_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -135,7 +136,7 @@ void BM_Btran(benchmark::State& state, const std::string& name, double expected_
 }
 
 // A build and then 100 updates, each entering column leaving at its largest pivot; the
-// time is per update, the build included.
+// time is per update, the build and the entering columns' FTRAN included.
 void BM_Updates(benchmark::State& state, const std::string& name) {
     const Case* c = GetCase(name);
     if (c == nullptr) return state.SkipWithError("model not found or not solved");
@@ -145,12 +146,14 @@ void BM_Updates(benchmark::State& state, const std::string& name) {
     factor.setUpdateLimit(kUpdates + 1);
     model::HVector column;
     column.setup(c->model.num_row);
+    double density = 0.0;
     for (auto _ : state) {
         std::vector<int> basis = c->basic_index;
         factor.build(basis);
         for (int u = 0; u < kUpdates; ++u) {
             LoadColumn(c->model, c->nonbasic[(u * 7919) % c->nonbasic.size()], column);
-            factor.ftranForUpdate(column, 0.05);
+            factor.ftranForUpdate(column, density);
+            density = 0.95 * density + 0.05 * column.density();  // as the simplex keeps it
             int row_out = -1;
             double big = 0.0;
             for (int k = 0; k < column.count; ++k) {
@@ -160,6 +163,9 @@ void BM_Updates(benchmark::State& state, const std::string& name) {
             if (row_out < 0 || !factor.update(column, row_out)) break;
         }
     }
+    const model::FactorStats stats = factor.stats();
+    state.counters["eta_density"] =
+        double(stats.r_entries) / std::max(1, stats.num_updates) / c->model.num_row;
     state.counters["per_update"] =
         benchmark::Counter(double(kUpdates) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -201,6 +201,7 @@ class Factor {
     bool spike_valid_ = false;
     HVector permute_work_;
     HVector update_work_;
+    double row_eta_density_ = 0.0;  // running average of z's density in the updates
 };
 
 }  // namespace model

@@ -14,6 +14,8 @@ constexpr double kPivotAgreement = 1e-8;
 // Entries of L, U and the row etas may grow to this multiple of the build's before a new
 // build is advised.
 constexpr double kFillGrowth = 3.0;
+// The solve for the row eta is hypersparse while the etas stay below this density.
+constexpr double kHyperRowEta = 0.10;
 }  // namespace
 
 void Factor::appendToURow(int row, int column_row, double value) {
@@ -76,7 +78,8 @@ bool Factor::update(const HVector& column, int row_out) {
     z.array[r] = 1.0;
     z.index[0] = r;
     z.count = 1;
-    solveUTranspose(z, true);
+    solveUTranspose(z, row_eta_density_ < kHyperRowEta);
+    row_eta_density_ = 0.95 * row_eta_density_ + 0.05 * z.density();
     double new_diagonal = spike_.array[r];
     for (int k = 0; k < z.count; ++k) {
         const int i = z.index[k];
