@@ -33,7 +33,8 @@ const char* const kSolveHelp =
     "  --solution FILE        one line per column (name, value, reduced cost, status), then\n"
     "                         \"rows\" and one line per row (name, activity, dual, status);\n"
     "                         a dual is the derivative of the objective by the active bound;\n"
-    "                         status basic, lower, upper, zero (free) or fixed\n"
+    "                         status basic, lower, upper, zero (free) or fixed (with\n"
+    "                         --engine pfi: names and values only)\n"
     "  --engine primal        scaling and the bounded primal simplex method (the default)\n"
     "  --engine pfi           the canonical form by the product-form iteration; with it:\n"
     "  --results FILE         every iteration block, as the problem files' results file\n"
@@ -59,8 +60,9 @@ const char* const kSolveHelp =
     "messages about the command line are English. Standard output and standard error are\n"
     "UTF-8; results files are CP866 with CR LF line ends (iconv -f cp866 reads them).\n"
     "\n"
-    "Exit status: 0 optimal, 1 failure (bad input, an unwritable file, a bad option),\n"
-    "2 unbounded, 3 infeasible, 4 time limit, 5 iteration limit, 6 interrupted.\n";
+    "Exit status: 0 optimal, 1 failure (bad input, an unwritable file, a bad option, a\n"
+    "stall the engine could not leave), 2 unbounded, 3 infeasible, 4 time limit,\n"
+    "5 iteration limit, 6 interrupted.\n";
 
 namespace {
 
