@@ -93,6 +93,7 @@ class Parser {
     bool ParseBound();
     bool SetBound(int col, LpToken op, double value, std::size_t begin, std::size_t line);
     bool ParseRefusedSection();
+    bool ExpectLineEnd(std::size_t begin, const char* hint);
     bool CheckSectionWord();
     void Finish();
 
@@ -340,6 +341,13 @@ bool Parser::ParseObjective() {
     return true;
 }
 
+// What follows a whole constraint or bound begins the next line.
+bool Parser::ExpectLineEnd(std::size_t begin, const char* hint) {
+    if (tok_.kind == LpToken::kEnd || tok_.first_on_line) return true;
+    return Fail(tok_.line, "expected the end of the line after " + Context(begin) + ", found " +
+                               Describe(tok_) + " (" + hint + ")");
+}
+
 bool Parser::ParseConstraints() {
     Advance();
     while (tok_.kind != LpToken::kSection && tok_.kind != LpToken::kEnd)
@@ -373,6 +381,8 @@ bool Parser::ParseConstraint() {
         if (IsOperator(tok_))
             return Unexpected(tok_, "expected the next constraint after " + Context(left.begin) +
                                         " (a range begins with its constant: -5 <= x + y <= 10)");
+        if (!ExpectLineEnd(start.begin, "each constraint begins a line; variables go on the left"))
+            return false;
         const double b = rhs - left.constant;
         const double lower = op == LpToken::kLess ? -kInf : b;
         const double upper = op == LpToken::kGreater ? kInf : b;
@@ -407,6 +417,7 @@ bool Parser::ParseConstraint() {
         lower = op == LpToken::kGreater ? -kInf : b;
         upper = op == LpToken::kLess ? kInf : b;
     }
+    if (!ExpectLineEnd(start.begin, "each constraint begins a line")) return false;
     return AddRow(name, named, right, lower, upper, start.line);
 }
 
@@ -471,7 +482,7 @@ bool Parser::ParseBound() {
             model_.col_lower[j] = -kInf;
             model_.col_upper[j] = kInf;
             Advance();
-            return true;
+            return ExpectLineEnd(start.begin, "each bound begins a line");
         }
         if (!IsOperator(tok_))
             return Unexpected(tok_,
@@ -483,7 +494,7 @@ bool Parser::ParseBound() {
             return false;
         if (IsOperator(tok_))
             return Unexpected(tok_, "expected the next bound after " + Context(start.begin));
-        return true;
+        return ExpectLineEnd(start.begin, "each bound begins a line");
     }
     if (tok_.kind != LpToken::kPlus && tok_.kind != LpToken::kMinus &&
         tok_.kind != LpToken::kNumber && tok_.kind != LpToken::kName)
@@ -506,7 +517,8 @@ bool Parser::ParseBound() {
                             : op == LpToken::kGreater ? LpToken::kLess
                                                       : op;
     if (!SetBound(j, flipped, first, start.begin, start.line)) return false;
-    if (!IsOperator(tok_) || tok_.first_on_line) return true;
+    if (!IsOperator(tok_) || tok_.first_on_line)
+        return ExpectLineEnd(start.begin, "each bound begins a line");
     const LpToken op2 = tok_.kind;
     const std::size_t op2_line = tok_.line;
     Advance();
@@ -515,7 +527,8 @@ bool Parser::ParseBound() {
     if (op2 != op || op == LpToken::kEqual)
         return Fail(op2_line,
                     "a double bound needs '<=' twice or '>=' twice, not " + Context(start.begin));
-    return SetBound(j, op2, second, start.begin, start.line);
+    return SetBound(j, op2, second, start.begin, start.line) &&
+           ExpectLineEnd(start.begin, "each bound begins a line");
 }
 
 bool Parser::SetBound(int col, LpToken op, double value, std::size_t begin, std::size_t line) {

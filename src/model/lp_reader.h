@@ -15,9 +15,10 @@
 // too), with bounds [0, +inf) until Bounds says otherwise; the last bound given holds. An
 // unnamed row i (from 1) is named c<i> (with a suffix when that name is taken). Terms of one
 // variable in one row, or in the objective, are added up. The right-hand side is one number
-// (or +-inf, +-infinity); variables on both sides are refused. A constraint that begins with
-// a constant ("5 <= x + y", "-5 <= x + y <= 10") ends at the end of its line, so that the
-// next line cannot be read into it. The words inf and infinity are never variables, and a
+// (or +-inf, +-infinity); variables on both sides are refused. Each constraint and each bound
+// begins a line; a constraint may go on over several lines, but one that begins with a
+// constant ("5 <= x + y", "-5 <= x + y <= 10") ends with its line, so that the next line
+// cannot be read into it. The words inf and infinity are never variables, and a
 // section keyword at the start of a line always begins its section (so "max <= 10" there is
 // refused rather than read as a variable named max).
 //

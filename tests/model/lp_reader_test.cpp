@@ -233,6 +233,19 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
         {"min\n x\nst\n x + y <= 4 <= 5\n",
          "line 4: expected the next constraint after 'x + y <= 4' (a range begins with its "
          "constant: -5 <= x + y <= 10), found '<='"},
+        // Each constraint and bound begins a line, so that nothing is read into the next one.
+        {"min\n x\nst\n c1: x <= 2 y\n + z >= 1\n",
+         "line 4: expected the end of the line after 'c1: x <= 2', found 'y' (each constraint "
+         "begins a line; variables go on the left)"},
+        {"min\n x\nst\n 1 <= x + y z >= 2\n",
+         "line 4: expected the end of the line after '1 <= x + y', found 'z' (each constraint "
+         "begins a line)"},
+        {"min\n x\nbounds\n x <= 4 y >= 1\n",
+         "line 4: expected the end of the line after 'x <= 4', found 'y' (each bound begins a "
+         "line)"},
+        {"min\n x\nbounds\n 0 <= x <= 4 y free\n",
+         "line 4: expected the end of the line after '0 <= x <= 4', found 'y' (each bound "
+         "begins a line)"},
         {"min\n x\nst\n -5 <= x + y >= 4\n",
          "line 4: a range needs '<=' twice or '>=' twice, not '-5 <= x + y >= 4'"},
         {"min\n x\nst\n -5 <= x + y\n <= 4\n",
