@@ -73,6 +73,11 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
                      s.result.row_dual);
         s.scaling = scaling;
         s.scaled = true;
+        // A clean-up or a retry gets what is left of the limits.
+        simplex.time_limit -=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (simplex.iteration_limit >= 0)
+            simplex.iteration_limit = std::max(0LL, simplex.iteration_limit - s.result.iterations);
         if (s.result.status != SolveStatus::kStalled) {
             if (s.result.col_value.size() == static_cast<std::size_t>(m.num_col))
                 s.result.objective = objectiveValue(m, s.result.col_value);
@@ -82,11 +87,6 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
                 CleanUpUnscaled(m, simplex, s);
             return s;
         }
-        // The retry gets what is left of the limits.
-        simplex.time_limit -=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (simplex.iteration_limit >= 0)
-            simplex.iteration_limit = std::max(0LL, simplex.iteration_limit - s.result.iterations);
         s.earlier_iterations = s.result.iterations;
         s.retried_unscaled = true;
         s.scaled = false;
