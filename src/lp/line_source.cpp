@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 
 #include "host/dos_files.h"
 
@@ -35,6 +36,8 @@ LineSource::Opened LineSource::Open(const char* filename) {
             }
         }
     } catch (const std::bad_alloc&) {
+        opened = Opened::kNoMemory;
+    } catch (const std::length_error&) {
         opened = Opened::kNoMemory;
     }
     ::close(fd);
