@@ -20,6 +20,10 @@ std::string CrossedBounds(const Model& m) {
     return {};
 }
 
+SimplexResult Run(const Model& m, const SolveOptions& options, const SimplexOptions& simplex) {
+    return options.engine == SimplexEngine::kDual ? solveDual(m, simplex) : solvePrimal(m, simplex);
+}
+
 void Measure(const Model& m, ModelSolution& s) {
     const SimplexResult& r = s.result;
     if (r.col_value.size() != static_cast<std::size_t>(m.num_col) ||
@@ -68,7 +72,7 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
     if (options.scale) {
         const auto started = std::chrono::steady_clock::now();
         Scaling scaling = computeScaling(m);
-        s.result = solvePrimal(scaleModel(m, scaling), options.simplex);
+        s.result = Run(scaleModel(m, scaling), options, options.simplex);
         unscalePoint(scaling, s.result.col_value, s.result.row_activity, s.result.col_dual,
                      s.result.row_dual);
         s.scaling = scaling;
@@ -93,7 +97,7 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
         s.scaling.col_scale.assign(static_cast<std::size_t>(m.num_col), 1.0);
         s.scaling.row_scale.assign(static_cast<std::size_t>(m.num_row), 1.0);
     }
-    s.result = solvePrimal(m, simplex);
+    s.result = Run(m, options, simplex);
     if (s.result.col_value.size() == static_cast<std::size_t>(m.num_col))
         s.result.objective = objectiveValue(m, s.result.col_value);
     Measure(m, s);

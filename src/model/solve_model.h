@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/dual_simplex.h"
 #include "model/model.h"
 #include "model/primal_simplex.h"
 #include "model/residuals.h"
@@ -14,9 +15,12 @@
 
 namespace model {
 
+enum class SimplexEngine { kPrimal, kDual };
+
 struct SolveOptions {
     SimplexOptions simplex;
     bool scale = true;
+    SimplexEngine engine = SimplexEngine::kPrimal;
 };
 
 struct ModelSolution {

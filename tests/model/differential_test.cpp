@@ -1,8 +1,8 @@
 // The differential test: random general-form models (every row and bound type, objective
 // constants, both senses, infeasible and unbounded ones) with the verdicts and optima on
 // which two peers agree, stored in fixtures/. Each is read and solved as tabulon-solve does
-// it; status and objective must match (1e-8 relative), and where the peers' basis is unique
-// the point and the duals too.
+// it, by the primal and by the dual simplex; status and objective must match (1e-8 relative), and
+// where the peers' basis is unique the point and the duals too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,7 +73,9 @@ bool Near(double a, double b, double tolerance) {
     return std::fabs(a - b) <= tolerance * std::max(1.0, std::fabs(b));
 }
 
-TEST(Differential, VerdictsAndOptimaMatchThePeers) {
+class Differential : public ::testing::TestWithParam<model::SimplexEngine> {};
+
+TEST_P(Differential, VerdictsAndOptimaMatchThePeers) {
     const std::vector<Answer> answers = Answers();
     const DualTable duals = Duals();
     ASSERT_GE(answers.size(), 60u) << "fixtures missing in " << kFolder;
@@ -87,6 +89,7 @@ TEST(Differential, VerdictsAndOptimaMatchThePeers) {
         EXPECT_EQ(a.sense == "max", m.sense == model::Sense::kMaximize);
         model::SolveOptions options;
         options.simplex.iteration_limit = 1000000;  // a run gone astray fails, not hangs
+        options.engine = GetParam();
         model::ModelSolution s = model::solveModel(m, options);
         ASSERT_STREQ(Expected(s.result.status), a.status.c_str()) << s.result.message;
         if (a.status != "optimal") continue;
@@ -117,5 +120,12 @@ TEST(Differential, VerdictsAndOptimaMatchThePeers) {
     }
     EXPECT_GT(compared_duals, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Differential,
+                         ::testing::Values(model::SimplexEngine::kPrimal,
+                                           model::SimplexEngine::kDual),
+                         [](const ::testing::TestParamInfo<model::SimplexEngine>& engine) {
+                             return engine.param == model::SimplexEngine::kDual ? "Dual" : "Primal";
+                         });
 
 }  // namespace

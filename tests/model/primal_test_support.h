@@ -2,6 +2,7 @@
 // optimality conditions of a result that does not trust the engine's own bookkeeping.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,22 @@ struct DenseLp {
 };
 
 model::Model build(const DenseLp& lp);
+
+struct Case {
+    const char* name;
+    DenseLp lp;
+    model::SolveStatus status;
+    double objective;  // with the offset; for optimal cases only
+};
+
+// Small models with known verdicts: every row and bound type, both senses, an objective
+// constant, degenerate and cycling models, infeasible and unbounded ones. The primal and
+// the dual simplex tests share them.
+const std::vector<Case>& smallCases();
+
+// A random feasible model in general form: a point x0 within the column bounds sets the row
+// activities, around which the row bounds are drawn; every bound type appears.
+model::Model randomModel(std::mt19937& rng, int rows, int cols);
 
 // Empty when x is primal feasible, the duals satisfy col_dual = c - A'y, every reduced cost
 // and row dual has the sign its bound allows (complementary slackness), and c'x + offset

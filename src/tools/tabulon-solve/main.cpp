@@ -27,7 +27,10 @@ int Print(const char* text) {
 // --verbose: what a model run is going to do.
 void LogModelSettings(const MpsRunOptions& o, const char* shown) {
     const bool pfi = o.engine == MpsEngine::kPfi || !o.results.empty();
-    std::fprintf(stderr, "tabulon-solve: model %s: engine %s, %s, ", shown, pfi ? "pfi" : "primal",
+    std::fprintf(stderr, "tabulon-solve: model %s: engine %s, %s, ", shown,
+                 pfi                            ? "pfi"
+                 : o.engine == MpsEngine::kDual ? "dual"
+                                                : "primal",
                  o.scale ? "scaled" : "not scaled");
     if (pfi && o.refactor < 0)
         std::fputs("eta file rebuilt by size, ", stderr);

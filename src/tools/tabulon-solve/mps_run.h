@@ -8,6 +8,7 @@
 
 enum class MpsEngine {
     kPrimal,  // the model library: scaling, bounded primal simplex on a sparse LU
+    kDual,    // the model library: scaling, dual simplex on a sparse LU
     kPfi,     // canonical form, product-form iteration (the problem-file half's engine)
 };
 

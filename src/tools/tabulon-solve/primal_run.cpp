@@ -50,6 +50,8 @@ const char* StatusWord(model::BasisStatus s) {
 RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const RunLimits& limits) {
     model::SolveOptions solve;
     solve.scale = options.scale;
+    solve.engine = options.engine == MpsEngine::kDual ? model::SimplexEngine::kDual
+                                                      : model::SimplexEngine::kPrimal;
     if (limits.time_limit >= 0) {
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - limits.started)

@@ -11,7 +11,7 @@
 const char* const kSolveHelp =
     "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve [--mps | --lp] MODEL [--solution FILE] [--results FILE]\n"
-    "                     [--engine primal|pfi]\n"
+    "                     [--primal | --dual | --engine primal|dual|pfi]\n"
     "                     [--refactor K] [--no-scale] [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve --help | --version\n"
@@ -35,7 +35,9 @@ const char* const kSolveHelp =
     "                         a dual is the derivative of the objective by the active bound;\n"
     "                         status basic, lower, upper, zero (free) or fixed (with\n"
     "                         --engine pfi: names and values only)\n"
-    "  --engine primal        scaling and the bounded primal simplex method (the default)\n"
+    "  --primal               scaling and the bounded primal simplex method (the default;\n"
+    "                         also --engine primal)\n"
+    "  --dual                 scaling and the dual simplex method (also --engine dual)\n"
     "  --engine pfi           the canonical form by the product-form iteration; with it:\n"
     "  --results FILE         every iteration block, as the problem files' results file\n"
     "                         (implies --engine pfi)\n"
@@ -73,6 +75,8 @@ enum : int {
     kOptSolution,
     kOptResults,
     kOptEngine,
+    kOptPrimal,
+    kOptDual,
     kOptRefactor,
     kOptNoScale,
     kOptTimeLimit,
@@ -90,6 +94,8 @@ const option kLongOptions[] = {
     {"solution", required_argument, nullptr, kOptSolution},
     {"results", required_argument, nullptr, kOptResults},
     {"engine", required_argument, nullptr, kOptEngine},
+    {"primal", no_argument, nullptr, kOptPrimal},
+    {"dual", no_argument, nullptr, kOptDual},
     {"refactor", required_argument, nullptr, kOptRefactor},
     {"no-scale", no_argument, nullptr, kOptNoScale},
     {"time-limit", required_argument, nullptr, kOptTimeLimit},
@@ -113,7 +119,7 @@ const char* value_kind(int val) {
         case kOptTimeLimit:
             return "seconds";
         case kOptEngine:
-            return "an engine name (primal or pfi)";
+            return "an engine name (primal, dual or pfi)";
         default:
             return "a file name";
     }
@@ -186,12 +192,22 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
                 options.model.results = arg;
                 break;
             case kOptEngine:
-                if (std::strcmp(arg, "pfi") != 0 && std::strcmp(arg, "primal") != 0) {
-                    error = "tabulon-solve: --engine needs primal or pfi";
+                if (std::strcmp(arg, "pfi") == 0) {
+                    options.model.engine = MpsEngine::kPfi;
+                } else if (std::strcmp(arg, "primal") == 0) {
+                    options.model.engine = MpsEngine::kPrimal;
+                } else if (std::strcmp(arg, "dual") == 0) {
+                    options.model.engine = MpsEngine::kDual;
+                } else {
+                    error = "tabulon-solve: --engine needs primal, dual or pfi";
                     return CommandLine::kError;
                 }
-                options.model.engine =
-                    std::strcmp(arg, "pfi") == 0 ? MpsEngine::kPfi : MpsEngine::kPrimal;
+                break;
+            case kOptPrimal:
+                options.model.engine = MpsEngine::kPrimal;
+                break;
+            case kOptDual:
+                options.model.engine = MpsEngine::kDual;
                 break;
             case kOptRefactor:
                 if (!read_count(arg, 0, 1000000, n)) {

@@ -1,0 +1,770 @@
+#include "model/dual_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/dual_phase1.h"
+#include "model/primal_phase1.h"
+
+namespace model {
+
+namespace {
+// A fresh solve that disagrees with the updated values by more than this (relative) makes
+// the engine retreat.
+constexpr double kDriftTolerance = 1e-6;
+// The pivot row and the column must agree on the pivot to this relative accuracy.
+constexpr double kPivotAgreement = 1e-7;
+constexpr int kMaxRetreats = 8;
+constexpr int kMaxFailuresInRow = 10;
+constexpr int kMaxPerturbationRounds = 3;
+// Rounds of taking the perturbation and shifts out before the primal takes over.
+constexpr int kMaxCleanupRounds = 3;
+// The residuals of the fresh solves above which the factorisation is not trusted.
+constexpr double kResidualTolerance = 1e-9;
+// The polishing pass aims this far inside the final tolerances.
+constexpr double kPolishMargin = 0.5;
+// A ray on a row violated by less than this (relative) is confirmed by the primal.
+constexpr double kDoubtfulViolation = 1e-6;
+constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
+constexpr int kStrictestLevel = 3;
+constexpr std::uint64_t kPerturbationSeed = 0xd0a1d0a1ULL;
+
+bool isBoxed(double l, double u) {
+    return std::isfinite(l) && std::isfinite(u) && l < u;
+}
+}  // namespace
+
+DualEngine::DualEngine(const Model& model, const SimplexOptions& options, DualPricing pricing)
+    : model_(model), options_(options) {
+    m_ = model.num_row;
+    n_ = model.num_col;
+    nt_ = n_ + m_;
+    sense_ = model.senseSign();
+    primal_tol_ = options.primal_feasibility_tolerance;
+    ratio_tol_.dual_feasibility = options.dual_feasibility_tolerance;
+    pricing_.setup(m_, pricing);
+}
+
+void DualEngine::log(const std::string& line) const {
+    if (options_.log_level > 0) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+double DualEngine::costScale() const {
+    double scale = 1.0;
+    for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(base_cost_[j]));
+    return scale;
+}
+
+double DualEngine::finalPrimalViolation() const {
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        if (x_[j] < base_lower_[j]) {
+            worst = std::max(worst, (base_lower_[j] - x_[j]) / (1.0 + std::fabs(base_lower_[j])));
+        } else if (x_[j] > base_upper_[j]) {
+            worst = std::max(worst, (x_[j] - base_upper_[j]) / (1.0 + std::fabs(base_upper_[j])));
+        }
+    }
+    return worst;
+}
+
+double DualEngine::finalDualViolation() const {
+    double worst = 0.0;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        double v = 0.0;
+        if (move_[j] == Move::kUp)
+            v = -d_[j];
+        else if (move_[j] == Move::kDown)
+            v = d_[j];
+        else if (move_[j] == Move::kBoth)
+            v = std::fabs(d_[j]);
+        worst = std::max(worst, v);
+    }
+    return worst / costScale();
+}
+
+void DualEngine::setupBounds() {
+    base_cost_.assign(nt_, 0.0);
+    base_lower_.resize(nt_);
+    base_upper_.resize(nt_);
+    for (int j = 0; j < n_; ++j) {
+        base_cost_[j] = sense_ * model_.col_cost[j];
+        base_lower_[j] = model_.col_lower[j];
+        base_upper_[j] = model_.col_upper[j];
+    }
+    for (int i = 0; i < m_; ++i) {
+        base_lower_[n_ + i] = -model_.row_upper[i];
+        base_upper_[n_ + i] = -model_.row_lower[i];
+    }
+    lower_ = base_lower_;
+    upper_ = base_upper_;
+    cost_ = base_cost_;
+}
+
+void DualEngine::placeNonbasic(int j, bool at_upper) {
+    const double l = lower_[j], u = upper_[j];
+    if (l == u) {
+        x_[j] = l;
+        move_[j] = Move::kNone;
+    } else if (std::isfinite(l) && (!at_upper || !std::isfinite(u))) {
+        x_[j] = l;
+        move_[j] = Move::kUp;
+    } else if (std::isfinite(u)) {
+        x_[j] = u;
+        move_[j] = Move::kDown;
+    } else {
+        x_[j] = 0.0;
+        move_[j] = Move::kBoth;
+    }
+}
+
+// A nonbasic column at the bound its reduced cost asks for; a boxed one whose reduced cost
+// is within the tolerance keeps its side.
+void DualEngine::placeByDual(int j) {
+    const double tol = ratio_tol_.dual_feasibility;
+    bool at_upper = move_[j] == Move::kDown;
+    if (d_[j] > tol) at_upper = false;
+    if (d_[j] < -tol) at_upper = true;
+    placeNonbasic(j, at_upper);
+}
+
+void DualEngine::startBasis(const Basis* start) {
+    x_.assign(nt_, 0.0);
+    d_.assign(nt_, 0.0);
+    y_.assign(m_, 0.0);
+    position_.assign(nt_, -1);
+    move_.assign(nt_, Move::kNone);
+    basic_index_.clear();
+    std::vector<bool> upper_side(nt_, false);
+    if (start != nullptr && static_cast<int>(start->col_status.size()) == n_ &&
+        static_cast<int>(start->row_status.size()) == m_) {
+        for (int j = 0; j < nt_; ++j) {
+            const BasisStatus s = j < n_ ? start->col_status[j] : start->row_status[j - n_];
+            if (s == BasisStatus::kBasic && static_cast<int>(basic_index_.size()) < m_) {
+                position_[j] = static_cast<int>(basic_index_.size());
+                basic_index_.push_back(j);
+            }
+            // a row at its upper activity has its logical at its lower bound
+            upper_side[j] = j < n_ ? s == BasisStatus::kAtUpper : s == BasisStatus::kAtLower;
+        }
+        for (int i = 0; i < m_ && static_cast<int>(basic_index_.size()) < m_; ++i) {
+            if (position_[n_ + i] < 0) {
+                position_[n_ + i] = static_cast<int>(basic_index_.size());
+                basic_index_.push_back(n_ + i);
+            }
+        }
+    } else {
+        for (int i = 0; i < m_; ++i) {
+            position_[n_ + i] = i;
+            basic_index_.push_back(n_ + i);
+        }
+    }
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] < 0) placeNonbasic(j, upper_side[j]);
+    }
+}
+
+void DualEngine::applyMends() {
+    for (const FactorMend& mend : factor_.mends()) {
+        const int j = mend.old_column;
+        position_[j] = -1;
+        placeNonbasic(j, std::isfinite(upper_[j]) &&
+                             std::fabs(x_[j] - upper_[j]) < std::fabs(x_[j] - lower_[j]));
+        position_[mend.new_column] = mend.position;
+        move_[mend.new_column] = Move::kNone;
+    }
+}
+
+void DualEngine::computePrimal() {
+    work_.clear();
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0 || x_[j] == 0.0) continue;
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
+                work_.array[model_.a_index[k]] -= model_.a_value[k] * x_[j];
+        } else {
+            work_.array[j - n_] -= x_[j];
+        }
+    }
+    work_.rebuildIndex(0.0);
+    factor_.ftran(work_, 1.0);
+    for (int i = 0; i < m_; ++i) x_[basic_index_[i]] = work_.array[i];
+}
+
+void DualEngine::computeDual() {
+    work_.clear();
+    for (int i = 0; i < m_; ++i) work_.array[i] = cost_[basic_index_[i]];
+    work_.rebuildIndex(0.0);
+    factor_.btran(work_, 1.0);
+    for (int i = 0; i < m_; ++i) y_[i] = work_.array[i];
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) {
+            d_[j] = 0.0;
+            continue;
+        }
+        double dot = 0.0;
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
+                dot += y_[model_.a_index[k]] * model_.a_value[k];
+        } else {
+            dot = y_[j - n_];
+        }
+        d_[j] = cost_[j] - dot;
+    }
+}
+
+double DualEngine::primalResidual() const {
+    std::vector<double> sum(m_, 0.0), scale(m_, 1.0);
+    for (int j = 0; j < n_; ++j) {
+        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+            const double term = model_.a_value[k] * x_[j];
+            sum[model_.a_index[k]] += term;
+            scale[model_.a_index[k]] = std::max(scale[model_.a_index[k]], std::fabs(term));
+        }
+    }
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double s = x_[n_ + i];
+        worst = std::max(worst, std::fabs(sum[i] + s) / std::max(scale[i], std::fabs(s)));
+    }
+    return worst;
+}
+
+double DualEngine::dualResidual() const {
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const int j = basic_index_[i];
+        double dot = 0.0, scale = std::max(1.0, std::fabs(cost_[j]));
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+                const double term = y_[model_.a_index[k]] * model_.a_value[k];
+                dot += term;
+                scale = std::max(scale, std::fabs(term));
+            }
+        } else {
+            dot = y_[j - n_];
+            scale = std::max(scale, std::fabs(dot));
+        }
+        worst = std::max(worst, std::fabs(cost_[j] - dot) / scale);
+    }
+    return worst;
+}
+
+// Reduced costs of the wrong sign beyond the tolerance: boxed columns go to their other
+// bound; others have their cost shifted so that d_j = 0, unless the shifts are out for good.
+// Returns how many could not be mended.
+int DualEngine::mendDualInfeasibilities() {
+    const double tol = ratio_tol_.dual_feasibility;
+    int left = 0;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0 || move_[j] == Move::kNone) continue;
+        const double dj = d_[j];
+        const bool wrong = (move_[j] == Move::kUp && dj < -tol) ||
+                           (move_[j] == Move::kDown && dj > tol) ||
+                           (move_[j] == Move::kBoth && std::fabs(dj) > tol);
+        if (!wrong) continue;
+        if (isBoxed(lower_[j], upper_[j])) {
+            placeNonbasic(j, move_[j] == Move::kUp);
+        } else if (!cleanup_) {
+            cost_[j] -= dj;
+            d_[j] = 0.0;
+            shifted_ = true;
+        } else {
+            ++left;
+        }
+    }
+    return left;
+}
+
+void DualEngine::tighten(const char* why) {
+    ++retreats_;
+    const int level = std::min(retreats_, kStrictestLevel);
+    factor_.setPivotThreshold(std::max(factor_.pivotThreshold(), kPivotThresholds[level]));
+    ratio_tol_.pivot = std::min(1e-5, ratio_tol_.pivot * 10.0);
+    factor_.setUpdateLimit(std::max(20, 100 >> std::min(retreats_, 3)));
+    need_rebuild_ = true;
+    log(std::string("retreat: ") + why);
+}
+
+bool DualEngine::rebuild() {
+    ++rebuilds_;
+    const bool compare = !fresh_ && !need_rebuild_;
+    std::vector<double> old_x_basic, old_d;
+    if (compare) {
+        old_x_basic.resize(m_);
+        for (int i = 0; i < m_; ++i) old_x_basic[i] = x_[basic_index_[i]];
+        old_d = d_;
+    }
+    const int deficiency = factor_.build(basic_index_);
+    if (deficiency > 0) {
+        applyMends();
+        pricing_.reset();
+        log("singular basis mended with " + std::to_string(deficiency) + " logicals");
+    }
+    computeDual();
+    const double dual_residual = dualResidual();
+    double dual_drift = 0.0;
+    if (compare && deficiency == 0) {
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] >= 0) continue;
+            dual_drift =
+                std::max(dual_drift, std::fabs(d_[j] - old_d[j]) / (1.0 + std::fabs(d_[j])));
+        }
+    }
+    const int left = mendDualInfeasibilities();
+    computePrimal();
+    const double primal_residual = primalResidual();
+    double primal_drift = 0.0;
+    if (compare && deficiency == 0) {
+        for (int i = 0; i < m_; ++i) {
+            const double v = x_[basic_index_[i]];
+            primal_drift =
+                std::max(primal_drift, std::fabs(v - old_x_basic[i]) / (1.0 + std::fabs(v)));
+        }
+    }
+    fresh_ = true;
+    need_rebuild_ = false;
+    if (options_.log_level > 0) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "dual iter %lld phase %d obj %.12g drift %.1e %.1e residual %.1e %.1e "
+                      "updates %d",
+                      iterations_, phase_, sense_ * objective() + model_.offset, primal_drift,
+                      dual_drift, primal_residual, dual_residual, factor_.numUpdates());
+        log(line);
+    }
+    if (left > 0) handover_ = Handover::kCleanup;
+    const bool strictest = factor_.pivotThreshold() >= kPivotThresholds[kStrictestLevel];
+    if ((primal_residual > kResidualTolerance || dual_residual > kResidualTolerance) &&
+        !strictest) {
+        tighten("large residuals of the fresh solves");
+        return true;
+    }
+    if (primal_drift > kDriftTolerance || dual_drift > kDriftTolerance) {
+        if (retreats_ >= kMaxRetreats) return false;
+        tighten("values drifted since the last refactorisation");
+        need_rebuild_ = false;  // the values are fresh; the next build uses the new pivots
+    }
+    return true;
+}
+
+// Phase 1 runs on the auxiliary box, phase 2 on the model's bounds; either way the nonbasic
+// columns go to the bounds their reduced costs ask for.
+void DualEngine::enterPhase(int phase) {
+    phase_ = phase;
+    if (phase == 1) {
+        auxiliaryBounds(base_lower_, base_upper_, lower_, upper_);
+    } else {
+        lower_ = base_lower_;
+        upper_ = base_upper_;
+    }
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] < 0) placeByDual(j);
+    }
+    need_rebuild_ = true;
+    fresh_ = false;
+}
+
+void DualEngine::removePerturbation() {
+    cost_ = base_cost_;
+    perturbed_ = false;
+    shifted_ = false;
+    cleanup_ = true;
+    need_rebuild_ = true;
+    fresh_ = false;
+}
+
+bool DualEngine::limitReached() {
+    if (options_.interrupt != nullptr && options_.interrupt->load(std::memory_order_relaxed)) {
+        status_ = SolveStatus::kInterrupted;
+        message_ = "interrupted";
+        return true;
+    }
+    if (options_.iteration_limit >= 0 && iterations_ >= options_.iteration_limit) {
+        status_ = SolveStatus::kIterationLimit;
+        message_ = "iteration limit";
+        return true;
+    }
+    if (std::isfinite(options_.time_limit)) {
+        const std::chrono::duration<double> elapsed =
+            std::chrono::steady_clock::now() - start_time_;
+        if (elapsed.count() >= options_.time_limit) {
+            status_ = SolveStatus::kTimeLimit;
+            message_ = "time limit";
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when the dual objective has not moved over a long window even with the costs
+// perturbed (more each round).
+bool DualEngine::stalled() {
+    if (iterations_ - window_start_ < window_length_) return false;
+    const double gained = progress_ - window_progress_;
+    window_start_ = iterations_;
+    window_progress_ = progress_;
+    if (gained > 1e-9 * (1.0 + std::fabs(objective()))) return false;
+    if (perturbation_rounds_ < kMaxPerturbationRounds && !cleanup_) {
+        ++perturbation_rounds_;
+        perturbCosts(n_, base_lower_, base_upper_,
+                     kCostPerturbationBase * (1 << perturbation_rounds_),
+                     kPerturbationSeed + perturbation_rounds_, cost_);
+        perturbed_ = true;
+        need_rebuild_ = true;
+        fresh_ = false;
+        log("no progress: costs perturbed");
+        return false;
+    }
+    return true;
+}
+
+double DualEngine::objective() const {
+    double obj = 0.0;
+    for (int j = 0; j < n_; ++j) obj += base_cost_[j] * x_[j];
+    return obj;
+}
+
+void DualEngine::flipColumns(const std::vector<int>& flips) {
+    if (flips.empty()) return;
+    flip_.clear();
+    for (int j : flips) {
+        const double before = x_[j];
+        placeNonbasic(j, move_[j] == Move::kUp);
+        const double change = x_[j] - before;
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
+                flip_.array[model_.a_index[k]] += model_.a_value[k] * change;
+        } else {
+            flip_.array[j - n_] += change;
+        }
+    }
+    flip_.rebuildIndex(0.0);
+    factor_.ftran(flip_, flip_density_);
+    flip_density_ = 0.95 * flip_density_ + 0.05 * flip_.density();
+    for (int k = 0; k < flip_.count; ++k) {
+        const int i = flip_.index[k];
+        x_[basic_index_[i]] -= flip_.array[i];
+    }
+}
+
+DualEngine::Step DualEngine::optimalOrCleanup() {
+    if (phase_ == 1) {
+        // the auxiliary problem is optimal: back to the model's bounds
+        enterPhase(2);
+        const double tol = ratio_tol_.dual_feasibility;
+        int infeasible = 0;
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] >= 0 || move_[j] == Move::kNone) continue;
+            const double dj = d_[j];
+            if ((move_[j] == Move::kUp && dj < -tol) || (move_[j] == Move::kDown && dj > tol) ||
+                (move_[j] == Move::kBoth && std::fabs(dj) > tol))
+                ++infeasible;
+        }
+        if (infeasible > 0) {
+            log("dual infeasible after phase 1: " + std::to_string(infeasible) + " columns");
+            handover_ = Handover::kDualInfeasible;
+            status_ = SolveStatus::kUnbounded;
+            return Step::kDone;
+        }
+        log("dual feasible: phase 2");
+        return Step::kContinue;
+    }
+    if (perturbed_ || shifted_) {
+        static_assert(kMaxCleanupRounds > 0);
+        if (cleanup_ && ++perturbation_rounds_ > kMaxPerturbationRounds + kMaxCleanupRounds) {
+            handover_ = Handover::kCleanup;
+            return Step::kDone;
+        }
+        log("removing the cost perturbation and shifts");
+        removePerturbation();
+        return Step::kContinue;
+    }
+    const bool primal_off = finalPrimalViolation() > options_.final_primal_tolerance;
+    const bool dual_off = finalDualViolation() > options_.final_dual_tolerance;
+    if (!polishing_ && (primal_off || dual_off)) {
+        polishing_ = true;
+        primal_tol_ = std::min(primal_tol_, kPolishMargin * options_.final_primal_tolerance);
+        ratio_tol_.dual_feasibility =
+            std::min(ratio_tol_.dual_feasibility,
+                     kPolishMargin * options_.final_dual_tolerance * costScale());
+        log("polishing to the final tolerances");
+        need_rebuild_ = true;
+        fresh_ = false;
+        return Step::kContinue;
+    }
+    if (primal_off || dual_off) {
+        handover_ = Handover::kCleanup;
+        return Step::kDone;
+    }
+    status_ = SolveStatus::kOptimal;
+    return Step::kDone;
+}
+
+DualEngine::Step DualEngine::iterate() {
+    if (need_rebuild_ || factor_.refactorAdvised()) {
+        if (!rebuild()) {
+            status_ = SolveStatus::kStalled;
+            message_ = "numerical failure: the factorisation stays inaccurate";
+            handover_ = Handover::kFailure;
+            return Step::kDone;
+        }
+        if (handover_ != Handover::kNone) return Step::kDone;
+    }
+    if (stalled()) {
+        status_ = SolveStatus::kStalled;
+        message_ = "stalled: no progress after " + std::to_string(window_length_) +
+                   " iterations, even with perturbed costs";
+        handover_ = Handover::kFailure;
+        return Step::kDone;
+    }
+    if (need_rebuild_) return Step::kContinue;
+
+    const int p = pricing_.choose(basic_index_, x_, lower_, upper_, primal_tol_);
+    if (p < 0) {
+        if (!fresh_) {
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        return optimalOrCleanup();
+    }
+    const int leaving = basic_index_[p];
+    const bool to_lower = x_[leaving] < lower_[leaving];
+    const double bound = to_lower ? lower_[leaving] : upper_[leaving];
+    const double delta = x_[leaving] - bound;
+
+    // BTRAN and the pivot row
+    rho_.clear();
+    rho_.array[p] = 1.0;
+    rho_.index[rho_.count++] = p;
+    factor_.btran(rho_, rho_density_);
+    rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+    pivot_row_.compute(rho_, position_, row_);
+
+    ratio_test_.run(row_, delta, position_, move_, d_, lower_, upper_, ratio_tol_, ratio_);
+    if (ratio_.entering < 0) {
+        if (!fresh_) {
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        if (phase_ == 1) {
+            // the auxiliary problem is feasible: the values are wrong
+            if (++failures_in_row_ > kMaxFailuresInRow || retreats_ >= kMaxRetreats) {
+                status_ = SolveStatus::kStalled;
+                message_ = "numerical failure: dual phase 1 found a dual ray";
+                handover_ = Handover::kFailure;
+                return Step::kDone;
+            }
+            tighten("dual ray in phase 1");
+            return Step::kContinue;
+        }
+        status_ = SolveStatus::kInfeasible;
+        message_ = "row " + std::to_string(leaving - n_ >= 0 ? leaving - n_ : leaving) +
+                   " cannot reach its bound";
+        if (ratio_.largest_dropped > 0.0 ||
+            std::fabs(delta) < kDoubtfulViolation * (1.0 + std::fabs(bound)) || perturbed_ ||
+            shifted_)
+            handover_ = Handover::kDoubtfulRay;
+        return Step::kDone;
+    }
+    const int q = ratio_.entering;
+
+    // FTRAN of the entering column
+    column_.clear();
+    if (q < n_) {
+        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
+            column_.array[model_.a_index[k]] = model_.a_value[k];
+            column_.index[column_.count++] = model_.a_index[k];
+        }
+    } else {
+        column_.array[q - n_] = 1.0;
+        column_.index[column_.count++] = q - n_;
+    }
+    factor_.ftranForUpdate(column_, column_density_);
+    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+    const double alpha = column_.array[p];
+    const double alpha_row = row_.array[q];
+    if (std::fabs(alpha - alpha_row) > kPivotAgreement * (1.0 + std::fabs(alpha)) || alpha == 0.0) {
+        if (++failures_in_row_ > kMaxFailuresInRow || retreats_ >= kMaxRetreats) {
+            status_ = SolveStatus::kStalled;
+            message_ = "numerical failure: pivot row and column disagree";
+            handover_ = Handover::kFailure;
+            return Step::kDone;
+        }
+        if (fresh_) tighten("pivot row and column disagree");
+        need_rebuild_ = true;
+        return Step::kContinue;
+    }
+
+    // the weights need tau = B^-1 rho (steepest edge)
+    double rho_norm2 = 0.0;
+    for (int k = 0; k < rho_.count; ++k)
+        rho_norm2 += rho_.array[rho_.index[k]] * rho_.array[rho_.index[k]];
+    if (pricing_.steepestEdge()) {
+        tau_.copyFrom(rho_);
+        factor_.ftran(tau_, tau_density_);
+        tau_density_ = 0.95 * tau_density_ + 0.05 * tau_.density();
+    }
+
+    // bound flips, then the primal step that brings the leaving value to its bound
+    flipColumns(ratio_.flips);
+    const double theta_p = (x_[leaving] - bound) / alpha;
+    for (int k = 0; k < column_.count; ++k) {
+        const int i = column_.index[k];
+        x_[basic_index_[i]] -= theta_p * column_.array[i];
+    }
+    x_[q] += theta_p;
+
+    // the dual step: d_j -= theta_d alpha_pj, y += theta_d rho; a reduced cost of q within
+    // the tolerance on the wrong side is shifted to zero first
+    double theta_d = d_[q] / alpha;
+    if ((delta < 0.0 ? -1.0 : 1.0) * theta_d < 0.0) {
+        cost_[q] -= d_[q];
+        d_[q] = 0.0;
+        theta_d = 0.0;
+        shifted_ = true;
+    }
+    if (theta_d != 0.0) {
+        for (int k = 0; k < row_.count; ++k) {
+            const int j = row_.index[k];
+            if (position_[j] >= 0) continue;
+            d_[j] -= theta_d * row_.array[j];
+        }
+        for (int k = 0; k < rho_.count; ++k) {
+            const int i = rho_.index[k];
+            y_[i] += theta_d * rho_.array[i];
+        }
+    }
+    d_[q] = 0.0;
+    d_[leaving] = -theta_d;
+
+    pricing_.update(p, column_, tau_, rho_norm2, alpha);
+    basic_index_[p] = q;
+    position_[q] = p;
+    move_[q] = Move::kNone;
+    position_[leaving] = -1;
+    placeNonbasic(leaving, !to_lower);
+    if (!factor_.update(column_, p)) need_rebuild_ = true;
+
+    failures_in_row_ = 0;
+    fresh_ = false;
+    ++iterations_;
+    if (phase_ == 1) ++phase1_iterations_;
+    progress_ += std::fabs(delta) * ratio_.step;
+    return Step::kContinue;
+}
+
+SimplexResult DualEngine::solve(const Basis* start) {
+    start_time_ = std::chrono::steady_clock::now();
+    setupBounds();
+    factor_.setup(m_, n_, model_.a_start.data(), model_.a_index.data(), model_.a_value.data());
+    pivot_row_.setup(m_, n_, model_.a_start, model_.a_index, model_.a_value);
+    column_.setup(m_);
+    rho_.setup(m_);
+    tau_.setup(m_);
+    flip_.setup(m_);
+    work_.setup(m_);
+    row_.setup(nt_);
+    if (options_.perturbation != Perturbation::kOnStall) {
+        perturbCosts(n_, base_lower_, base_upper_, kCostPerturbationBase, kPerturbationSeed, cost_);
+        perturbed_ = true;
+    }
+    startBasis(start);
+    window_length_ = std::max<long long>(20000, 4LL * nt_);
+
+    // the reduced costs of the start decide the phase
+    factor_.build(basic_index_);
+    applyMends();
+    computeDual();
+    const double tol = ratio_tol_.dual_feasibility;
+    bool dual_infeasible = false;
+    for (int j = 0; j < nt_ && !dual_infeasible; ++j) {
+        if (position_[j] >= 0) continue;
+        const double l = base_lower_[j], u = base_upper_[j];
+        if (l == u || isBoxed(l, u)) continue;
+        if (std::isfinite(l))
+            dual_infeasible = d_[j] < -tol;
+        else if (std::isfinite(u))
+            dual_infeasible = d_[j] > tol;
+        else
+            dual_infeasible = std::fabs(d_[j]) > tol;
+    }
+    enterPhase(dual_infeasible ? 1 : 2);
+    if (!rebuild()) {
+        status_ = SolveStatus::kStalled;
+        message_ = "numerical failure in the first factorisation";
+        return result();
+    }
+    while (handover_ == Handover::kNone) {
+        if (limitReached()) break;
+        if (iterate() == Step::kDone) break;
+    }
+    return result();
+}
+
+SimplexResult DualEngine::result() const {
+    SimplexResult r;
+    r.status = status_;
+    r.message = message_;
+    r.iterations = iterations_;
+    r.phase1_iterations = phase1_iterations_;
+    r.col_value.assign(x_.begin(), x_.begin() + n_);
+    r.row_activity.resize(m_);
+    for (int i = 0; i < m_; ++i) r.row_activity[i] = -x_[n_ + i];
+    r.objective = objectiveValue(model_, r.col_value);
+    r.row_dual.resize(m_);
+    r.col_dual.resize(n_);
+    for (int i = 0; i < m_; ++i) r.row_dual[i] = sense_ * y_[i];
+    for (int j = 0; j < n_; ++j) {
+        double dot = 0.0;
+        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
+            dot += r.row_dual[model_.a_index[k]] * model_.a_value[k];
+        r.col_dual[j] = model_.col_cost[j] - dot;
+    }
+    r.basis.col_status.resize(n_);
+    r.basis.row_status.resize(m_);
+    for (int j = 0; j < nt_; ++j) {
+        BasisStatus s;
+        if (position_[j] >= 0) {
+            s = BasisStatus::kBasic;
+        } else if (move_[j] == Move::kBoth) {
+            s = BasisStatus::kAtZero;
+        } else if (base_lower_[j] == base_upper_[j]) {
+            s = BasisStatus::kFixed;
+        } else {
+            const bool at_upper = move_[j] == Move::kDown;
+            if (j < n_)
+                s = at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+            else
+                s = at_upper ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+        }
+        if (j < n_)
+            r.basis.col_status[j] = s;
+        else
+            r.basis.row_status[j - n_] = s;
+    }
+    double pinf = 0.0, dinf = 0.0;
+    for (int j = 0; j < n_; ++j)
+        pinf = std::max(pinf,
+                        infeasibilityOf(r.col_value[j], model_.col_lower[j], model_.col_upper[j]));
+    for (int i = 0; i < m_; ++i)
+        pinf = std::max(
+            pinf, infeasibilityOf(r.row_activity[i], model_.row_lower[i], model_.row_upper[i]));
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        const double dj = j < n_ ? sense_ * r.col_dual[j] : -sense_ * r.row_dual[j - n_];
+        if (move_[j] == Move::kUp)
+            dinf = std::max(dinf, -dj);
+        else if (move_[j] == Move::kDown)
+            dinf = std::max(dinf, dj);
+        else if (move_[j] == Move::kBoth)
+            dinf = std::max(dinf, std::fabs(dj));
+    }
+    r.primal_infeasibility = pinf;
+    r.dual_infeasibility = dinf;
+    return r;
+}
+
+}  // namespace model

@@ -1,0 +1,118 @@
+// The state and the iteration of the dual simplex (dual_simplex.h states the method).
+// Columns 0..n-1 are structural, n..n+m-1 the logicals s = -A x; the engine minimises
+// sense * c'x and gives the result back in the model's sense.
+//
+// Every refactorisation recomputes x_B = -B^-1 N x_N and d_N = c_N - N' B^-T c_B afresh,
+// checks the residuals of the solves and the drift of the updated values, and retreats
+// (stricter factor pivots, shorter update runs, a larger pivot tolerance) when they are poor.
+// Reduced costs of the wrong sign found there are mended: boxed columns flip, others have
+// their cost shifted (taken out with the perturbation). Optimality and infeasibility are
+// only declared on fresh values.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "model/devex_pricing.h"
+#include "model/dual_pricing.h"
+#include "model/dual_ratio_test.h"
+#include "model/dual_simplex.h"
+#include "model/factor.h"
+#include "model/hvector.h"
+#include "model/model.h"
+#include "model/pivot_row.h"
+
+namespace model {
+
+class DualEngine {
+  public:
+    DualEngine(const Model& model, const SimplexOptions& options, DualPricing pricing);
+    SimplexResult solve(const Basis* start);
+
+    // How the run ended, beyond the status: the primal must finish it from the basis.
+    enum class Handover { kNone, kCleanup, kDualInfeasible, kDoubtfulRay, kFailure };
+    Handover handover() const { return handover_; }
+
+  private:
+    enum class Step { kContinue, kDone };
+
+    void setupBounds();
+    void startBasis(const Basis* start);
+    void placeNonbasic(int j, bool at_upper);
+    void placeByDual(int j);
+    bool rebuild();
+    void applyMends();
+    void computePrimal();
+    void computeDual();
+    double primalResidual() const;
+    double dualResidual() const;
+    double costScale() const;
+    double finalPrimalViolation() const;
+    double finalDualViolation() const;
+    int mendDualInfeasibilities();
+    void enterPhase(int phase);
+    void removePerturbation();
+    void tighten(const char* why);
+    Step iterate();
+    Step optimalOrCleanup();
+    void flipColumns(const std::vector<int>& flips);
+    bool limitReached();
+    bool stalled();
+    double objective() const;
+    SimplexResult result() const;
+    void log(const std::string& line) const;
+
+    const Model& model_;
+    const SimplexOptions& options_;
+    int m_ = 0, n_ = 0, nt_ = 0;
+    double sense_ = 1.0;
+
+    std::vector<double> base_cost_;                // sense * c, zero on logicals
+    std::vector<double> cost_;                     // working costs: perturbed, shifted
+    std::vector<double> base_lower_, base_upper_;  // the model's bounds
+    std::vector<double> lower_, upper_;            // working bounds (the auxiliary box in phase 1)
+    std::vector<double> x_;
+    std::vector<double> d_;
+    std::vector<double> y_;
+    std::vector<int> basic_index_;
+    std::vector<int> position_;
+    std::vector<Move> move_;
+
+    Factor factor_;
+    DualRowPricing pricing_;
+    DualRatioTest ratio_test_;
+    DualRatioResult ratio_;
+    PivotRow pivot_row_;
+    DualRatioTolerances ratio_tol_;
+    double primal_tol_ = 1e-7;
+    HVector column_, rho_, row_, tau_, flip_, work_;
+    double column_density_ = 0.0, rho_density_ = 0.0, tau_density_ = 0.0, flip_density_ = 0.0;
+
+    int phase_ = 2;
+    bool fresh_ = false;
+    bool need_rebuild_ = true;
+    bool perturbed_ = false;
+    bool shifted_ = false;
+    bool cleanup_ = false;    // the perturbation is out: no more shifts
+    bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
+    int perturbation_rounds_ = 0;
+    int retreats_ = 0;
+    int failures_in_row_ = 0;
+    long long iterations_ = 0;
+    long long phase1_iterations_ = 0;
+    long long rebuilds_ = 0;
+    Handover handover_ = Handover::kNone;
+
+    // stall watch: progress of the dual objective over a window of iterations
+    double progress_ = 0.0;
+    double window_progress_ = 0.0;
+    long long window_start_ = 0;
+    long long window_length_ = 0;
+
+    SolveStatus status_ = SolveStatus::kStalled;
+    std::string message_;
+    std::chrono::steady_clock::time_point start_time_;
+};
+
+}  // namespace model

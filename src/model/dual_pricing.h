@@ -1,0 +1,45 @@
+// Row pricing of the dual simplex (CHUZR): dual steepest edge, or dual devex.
+//
+// Basis position i is priced by delta_i^2 / w_i, delta_i the violation of the bounds by the
+// basic value. With steepest edge w_i = ||e_i' B^-1||^2 exactly (1 for the all-logical basis),
+// updated after the pivot at position p with entering column alpha_q = B^-1 a_q,
+// rho = B^-T e_p and tau = B^-1 rho (Forrest and Goldfarb):
+//     w_p := w_p / alpha_pq^2,
+//     w_i := max(w_i - 2 (alpha_iq / alpha_pq) tau_i + (alpha_iq / alpha_pq)^2 w_p,
+//                (alpha_iq / alpha_pq)^2),  i != p,
+// with w_p = ||rho||^2 taken fresh. Devex keeps reference weights instead, with no tau:
+//     w_p := max(w_p / alpha_pq^2, 1),   w_i := max(w_i, (alpha_iq / alpha_pq)^2 w_p).
+#pragma once
+
+#include <vector>
+
+#include "model/dual_simplex.h"
+#include "model/hvector.h"
+
+namespace model {
+
+class DualRowPricing {
+  public:
+    void setup(int num_row, DualPricing mode);
+    // All weights 1 (exact for the all-logical basis).
+    void reset();
+    bool steepestEdge() const { return mode_ == DualPricing::kSteepestEdge; }
+
+    // The position of largest delta^2 / w among the basic values outside their bounds by more
+    // than tolerance (1 + |bound|), or -1 when there is none.
+    int choose(const std::vector<int>& basic_index, const std::vector<double>& x,
+               const std::vector<double>& lower, const std::vector<double>& upper,
+               double tolerance) const;
+
+    // After the pivot at position p: `column` is alpha_q by position, `tau` = B^-1 rho (steepest
+    // edge only; ignored by devex), rho_norm2 = ||rho||^2.
+    void update(int p, const HVector& column, const HVector& tau, double rho_norm2, double pivot);
+
+    double weight(int i) const { return weight_[i]; }
+
+  private:
+    DualPricing mode_ = DualPricing::kSteepestEdge;
+    std::vector<double> weight_;
+};
+
+}  // namespace model
