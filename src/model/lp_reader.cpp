@@ -376,6 +376,10 @@ bool Parser::ParseConstraint() {
     const LpToken op = tok_.kind;
     Advance();
     if (!left.terms.empty()) {
+        if (tok_.kind == LpToken::kName && !isInfinityWord(tok_.text))
+            return Unexpected(tok_, "expected a number after " + Context(left.begin) +
+                                        " (the right-hand side is one number; variables go on "
+                                        "the left)");
         double rhs;
         if (!ParseValue(left.begin, rhs)) return false;
         if (IsOperator(tok_))

@@ -223,7 +223,8 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
         {"min\n x\nst\n c1: x + y\n 4\nend\n",
          "line 5: expected a constraint operator after 'x + y', found '4'"},
         {"min\n x\nst\n c1: x + y <= z\nend\n",
-         "line 4: expected a number after 'x + y <=', found 'z'"},
+         "line 4: expected a number after 'x + y <=' (the right-hand side is one number; "
+         "variables go on the left), found 'z'"},
         {"min\n x\nst\n c1: x + <= 4\n",
          "line 4: expected a number or a variable after 'x +', "
          "found '<='"},
