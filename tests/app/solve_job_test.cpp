@@ -76,6 +76,22 @@ TEST_F(SolveJobTest, MissingOrSeveralArgumentsShowTheMainMenu) {
     }
 }
 
+// Rounding keeps this run cycling even under the smallest-index rule: a box says so, the
+// results are not shown, and the program ends.
+TEST_F(SolveJobTest, ARunThatKeepsCyclingStopsWithABox) {
+    std::ofstream(dir + "/CYCLE.DAT") << "N=7\nM=2\nF = -1 0 0 0 -1 0 0\nLIMITS\n"
+                                         "1 0 0 -88888888888888888 -88888888888888888 1 0 = 0\n"
+                                         "1 0 0 -1 0 0 1 = 0\n";
+    hb.then([] {
+        EXPECT_TRUE(on_screen("Симплекс-метод зациклился: базис повторяется"));
+        EXPECT_TRUE(on_screen("Решение прервано на итерации 6."));
+        EXPECT_FALSE(on_screen(" Результаты вычислений "));
+    });
+    hb.key(kEnter, 0x0D);
+    run({"CYCLE.DAT"});
+    EXPECT_NE(results_lines().back(), "Данное решение является оптимальным!");
+}
+
 // A FIFO would block the open and /dev/zero never ends: neither is taken as the problem.
 TEST_F(SolveJobTest, AProblemThatIsNoRegularFileShowsTheMainMenu) {
     const std::string fifo = dir + "/PIPE.DAT";
