@@ -84,38 +84,43 @@ void PrintTo(const SingularCase& c, std::ostream* out) {
 
 class FactorSingular : public ::testing::TestWithParam<SingularCase> {};
 
+// On a small basis the dependence shows in the dense end of the build, on a large sparse
+// bump already in its Markowitz part.
 TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {
-    Problem p = factor_test::RandomProblem(Shape{40, 0.3, 16, 3, 0, 31});
-    GetParam().spoil(p);
-    const std::vector<int> before = p.basic_index;
-    model::Factor factor;
-    p.setupFactor(factor);
-    const int deficiency = factor.build(p.basic_index);
-    ASSERT_EQ(deficiency, GetParam().deficiency);
-    ASSERT_EQ(static_cast<int>(factor.mends().size()), deficiency);
-    std::vector<int> changed;
-    for (int k = 0; k < p.m; ++k) {
-        if (p.basic_index[k] != before[k]) changed.push_back(k);
-    }
-    ASSERT_EQ(static_cast<int>(changed.size()), deficiency);
-    for (const model::FactorMend& mend : factor.mends()) {
-        EXPECT_EQ(mend.old_column, before[mend.position]);
-        EXPECT_EQ(mend.new_column, p.basic_index[mend.position]);
-        EXPECT_GE(mend.new_column, p.n) << "a logical goes in";
-    }
-    // The mended basis is nonsingular and the factor solves with it.
-    const std::vector<double> dense = factor_test::DenseBasis(p);
-    std::mt19937 rng(5);
-    for (bool transpose : {false, true}) {
-        model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
-        const std::vector<double> want =
-            factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
-        if (transpose) {
-            factor.btran(v, 1.0);
-        } else {
-            factor.ftran(v, 1.0);
+    for (const Shape& shape : {Shape{40, 0.3, 16, 3, 0, 31}, Shape{300, 0.3, 200, 3, 0, 31}}) {
+        SCOPED_TRACE(shape.m);
+        Problem p = factor_test::RandomProblem(shape);
+        GetParam().spoil(p);
+        const std::vector<int> before = p.basic_index;
+        model::Factor factor;
+        p.setupFactor(factor);
+        const int deficiency = factor.build(p.basic_index);
+        ASSERT_EQ(deficiency, GetParam().deficiency);
+        ASSERT_EQ(static_cast<int>(factor.mends().size()), deficiency);
+        std::vector<int> changed;
+        for (int k = 0; k < p.m; ++k) {
+            if (p.basic_index[k] != before[k]) changed.push_back(k);
         }
-        EXPECT_LT(factor_test::RelativeError(v.array, want), 1e-9) << "transpose " << transpose;
+        ASSERT_EQ(static_cast<int>(changed.size()), deficiency);
+        for (const model::FactorMend& mend : factor.mends()) {
+            EXPECT_EQ(mend.old_column, before[mend.position]);
+            EXPECT_EQ(mend.new_column, p.basic_index[mend.position]);
+            EXPECT_GE(mend.new_column, p.n) << "a logical goes in";
+        }
+        // The mended basis is nonsingular and the factor solves with it.
+        const std::vector<double> dense = factor_test::DenseBasis(p);
+        std::mt19937 rng(5);
+        for (bool transpose : {false, true}) {
+            model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
+            const std::vector<double> want =
+                factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
+            if (transpose) {
+                factor.btran(v, 1.0);
+            } else {
+                factor.ftran(v, 1.0);
+            }
+            EXPECT_LT(factor_test::RelativeError(v.array, want), 1e-9) << "transpose " << transpose;
+        }
     }
 }
 
