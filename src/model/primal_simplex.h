@@ -74,7 +74,9 @@ struct SimplexResult {
     double objective = 0.0;            // c'x + offset, in the model's sense, at the point reached
     std::vector<double> col_value;     // num_col
     std::vector<double> row_activity;  // num_row: A x
-    // Duals in the model's sense:  col_dual = c - A' row_dual  (reduced costs).
+    // Duals in the model's sense:  col_dual = c - A' row_dual  (reduced costs). Optimal duals
+    // when optimal; otherwise row_dual is y of the basis reached for the costs of its phase
+    // (in phase 1 the infeasibility costs).
     std::vector<double> col_dual;  // num_col
     std::vector<double> row_dual;  // num_row
     Basis basis;

@@ -95,6 +95,57 @@ TEST(PrimalSimplex, RandomFeasibleModelsMeetTheOptimalityConditions) {
     EXPECT_GT(unbounded, 10);
 }
 
+// A balanced transportation problem with integer data is degenerate at almost every vertex.
+// Every pricing rule and perturbation policy (none until a stall, when degenerate, from the
+// start, always taken out again) reaches the same optimum, meeting the optimality conditions.
+TEST(PrimalSimplex, DegenerateTransportationProblemAgreesAcrossStrategies) {
+    std::mt19937 rng(99);
+    const int sources = 20, sinks = 20;
+    DenseLp lp;
+    std::vector<double> supply(sources, 0.0), demand(sinks, 0.0);
+    for (int k = 0; k < 200; ++k) {  // unit shipments make supply and demand balance
+        supply[rng() % sources] += 1.0;
+        demand[rng() % sinks] += 1.0;
+    }
+    lp.rows.assign(sources + sinks, std::vector<double>(sources * sinks, 0.0));
+    for (int i = 0; i < sources; ++i) {
+        for (int j = 0; j < sinks; ++j) {
+            const int col = i * sinks + j;
+            lp.cost.push_back(static_cast<double>(1 + rng() % 5));
+            lp.col_lower.push_back(0.0);
+            lp.col_upper.push_back(kInf);
+            lp.rows[i][col] = 1.0;
+            lp.rows[sources + j][col] = 1.0;
+        }
+    }
+    lp.row_lower = supply;
+    lp.row_lower.insert(lp.row_lower.end(), demand.begin(), demand.end());
+    lp.row_upper = lp.row_lower;
+    const model::Model m = primal_test::build(lp);
+    double first = 0.0;
+    bool have_first = false;
+    for (const model::Perturbation perturbation :
+         {model::Perturbation::kOnStall, model::Perturbation::kWhenDegenerate,
+          model::Perturbation::kFromStart}) {
+        for (const model::Pricing pricing :
+             {model::Pricing::kSteepestEdge, model::Pricing::kDevex, model::Pricing::kDantzig}) {
+            model::SimplexOptions options;
+            options.perturbation = perturbation;
+            options.pricing = pricing;
+            const model::SimplexResult r = model::solvePrimal(m, options);
+            SCOPED_TRACE(std::to_string(static_cast<int>(perturbation)) + " " +
+                         std::to_string(static_cast<int>(pricing)));
+            ASSERT_EQ(r.status, SolveStatus::kOptimal) << r.message;
+            EXPECT_EQ(primal_test::optimalityViolation(m, r, 1e-9), "");
+            if (!have_first) {
+                first = r.objective;
+                have_first = true;
+            }
+            EXPECT_NEAR(r.objective, first, 1e-9 * (1.0 + std::fabs(first)));
+        }
+    }
+}
+
 TEST(PrimalSimplex, LimitsEndTheRunWithTheirStatus) {
     std::mt19937 rng(7);
     model::Model m = primal_test::randomModel(rng, 30, 40);
