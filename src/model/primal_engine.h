@@ -2,13 +2,16 @@
 // method). Columns 0..n-1 are structural, n..n+m-1 the logicals s = -A x. The engine
 // minimises sense * c'x; the result is given back in the model's sense.
 //
-// One iteration: price (devex) -> FTRAN of the entering column -> Harris ratio test (or a
-// bound flip) -> BTRAN of e_r -> pivot row -> update of x_B, d_N, the devex weights and
-// the factor. Every refactorisation recomputes x_B = -B^-1 N x_N and d_N = c_N - N' B^-T c_B
-// afresh and compares them with the updated values and the residuals of the solves; when
-// they disagree the engine retreats (stricter factor pivots, shorter update runs, larger
-// pivot tolerance in the ratio test). Optimality, infeasibility and unboundedness are
-// only declared on fresh values, and optimality only without perturbation or shifts.
+// One iteration: price (steepest edge or devex) -> FTRAN of the entering column -> Harris
+// ratio test, the long-step one in phase 1 (or a bound flip) -> BTRAN of e_r -> pivot row
+// -> update of x_B, d_N, the pricing weights (steepest edge: one more BTRAN, of alpha_q) and
+// the factor; in phase 1 the costs that changed update y and d_N by one more BTRAN. Every
+// refactorisation recomputes x_B = -B^-1 N x_N and d_N = c_N - N' B^-T c_B afresh and
+// compares them with the updated values, and checks the residuals of the solves; when they
+// disagree the engine retreats (stricter factor pivots, shorter update runs, larger pivot
+// tolerance in the ratio test). Optimality, infeasibility and unboundedness are only
+// declared on fresh values, and optimality only without perturbation or shifts, and after
+// polishing to the final tolerances.
 #pragma once
 
 #include <chrono>
