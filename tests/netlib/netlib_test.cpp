@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "standata", "standgub", "standmps", "stocfor1", "stocfor2", "tuff", "vtpbase",
                       "wood1p", "woodw"));
 
-// The problems that take seconds to minutes (dfl001 is not solved within 60 s yet), with
-// TABULON_NETLIB_SLOW set.
+// The problems that take seconds each (dfl001 about half a minute), with TABULON_NETLIB_SLOW
+// set.
 class NetlibSlow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NetlibSlow, OptimumAndResidualsOfTheFinalPoint) {
