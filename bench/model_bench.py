@@ -52,8 +52,10 @@ GENERAL_MODELS = {"general1500": (1500, 2500, 51500), "general3000": (3000, 5000
 RANDOM_SEED = 20240901  # the family of compare.py: random3000 has seed RANDOM_SEED + 3000
 
 # Which solvers each part needs.
+# Which solvers each part needs; "ours" stands for each of our engines that runs.
 PART_SOLVERS = {"a": ["ours", "textbook"], "b": ["ours", "default"],
                 "c": ["ours", "highs", "clp"], "d": ["ours"]}
+PEERS = ["textbook", "default", "highs", "clp"]
 
 
 def netlib_sizes(netlib):
@@ -108,6 +110,9 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--solver", default=DEFAULT_SOLVER, help="tabulon-solve (default: %(default)s)")
     ap.add_argument("--ours-args", default="", help='more options for tabulon-solve')
+    ap.add_argument("--engines", default="primal,dual",
+                    help="our engines to run, each by its option (--primal, --dual), of those "
+                    "the --help lists; none listed: the default alone (default: %(default)s)")
     ap.add_argument("--netlib", default=DEFAULT_NETLIB, help="folder of *.mps.gz and optima.tsv")
     ap.add_argument("--parts", default="abcd", help="which of a, b, c, d (default: all)")
     ap.add_argument("--filter", default="", help="regular expression: only these models")
@@ -133,7 +138,9 @@ def main(argv=None):
     extra = shlex.split(args.ours_args)
     notes = list(args.note)
     python, scipy_version = scipy_python()
-    have = {"ours": True, "textbook": bool(shutil.which("glpsol")),
+    ours = [e for e in args.engines.split(",") if "--" + e.strip() in options] or ["ours"]
+    engine_flags = {e: [] if e == "ours" else ["--" + e] for e in ours}
+    have = {"textbook": bool(shutil.which("glpsol")),
             "default": bool(shutil.which("glpsol")), "highs": bool(python),
             "clp": bool(shutil.which("clp"))}
     for s, why in (("textbook", "glpsol (glpk-utils)"), ("highs", "SciPy (python3-scipy)"),
@@ -149,14 +156,15 @@ def main(argv=None):
         notes.append("CLP %s" % (mo.group(1) if mo else "?"))
     if python:
         notes.append("SciPy %s (%s)" % (scipy_version, python))
-    commands = {
-        "ours": " ".join(tabulon_command(solver, options, "MODEL", args.time_limit, extra)),
+    commands = {e: " ".join(tabulon_command(solver, options, "MODEL", args.time_limit,
+                                            engine_flags[e] + extra)) for e in ours}
+    commands.update({
         "textbook": " ".join(glpk_command(GLPK_TEXTBOOK, "MODEL", args.peer_time_limit, "SOL")),
         "default": " ".join(glpk_command([], "MODEL", args.peer_time_limit, "SOL")),
         "highs": " ".join(shlex.quote(a) for a in highs_command(python or "python3", "MODEL",
                                                                 "--method", "highs-ds")),
         "clp": " ".join(clp_command("MODEL", args.peer_time_limit)),
-    }
+    })
 
     optima = load_optima(args.netlib)
     pattern = re.compile(args.filter) if args.filter else None
@@ -169,14 +177,15 @@ def main(argv=None):
             path = os.path.join(workdir, name + ".mps")
             constant = write_model(name, args.netlib, path)
             r = results[name] = {"parts": sorted(belongs[name])}
-            for s in ("ours", "textbook", "default", "highs", "clp"):
-                if s not in wanted[name] or not have[s]:
+            for s in ours + PEERS:
+                if s not in ours and (s not in wanted[name] or not have[s]):
                     continue
                 print("%-12s %-9s" % (name, s), end=" ", file=sys.stderr, flush=True)
                 best = None
                 for _ in range(max(1, args.repeat)):
-                    if s == "ours":
-                        x = solve_tabulon(solver, options, path, args.time_limit, extra)
+                    if s in ours:
+                        x = solve_tabulon(solver, options, path, args.time_limit,
+                                          engine_flags[s] + extra)
                     elif s == "textbook":
                         x = solve_glpk_limited(GLPK_TEXTBOOK, path, args.peer_time_limit, workdir)
                     elif s == "default":
@@ -194,15 +203,15 @@ def main(argv=None):
                 print("%s, %s iterations, %.3f s" % (best.get("status"), best.get("iterations"),
                                                      best.get("seconds") or 0),
                       file=sys.stderr)
-            r["error"] = objective_errors(name, r, optima, constant)
+            r["error"] = objective_errors(name, r, optima, constant, ours)
             if not args.workdir:
                 os.remove(path)
             # After every model, so that a run stopped early keeps what it has.
-            write(args, make_report(parts, members, results, commands, notes, args), results)
+            write(args, make_report(parts, members, results, ours, commands, notes, args), results)
     finally:
         if not args.workdir:
             shutil.rmtree(workdir, ignore_errors=True)
-    report = make_report(parts, members, results, commands, notes, args)
+    report = make_report(parts, members, results, ours, commands, notes, args)
     write(args, report, results)
     summary = report.split("## Summary\n", 1)[-1].split("\n## ", 1)[0]
     print(summary.strip(), file=sys.stderr)
@@ -210,19 +219,21 @@ def main(argv=None):
     return 0
 
 
-def objective_errors(name, r, optima, constant):
+def objective_errors(name, r, optima, constant, ours=("ours",)):
     """Every solver's relative error against the reference: optima.tsv for netlib (constant
     left out), HiGHS for the random models (constant in). Ours and CLP report the objective
     with the constant read as -RHS, glpsol with +RHS, the HiGHS worker without it."""
     errors = {}
     if name in optima:
         rhs, reference = optima[name]
-        fix = {"ours": rhs, "clp": rhs, "textbook": -rhs, "default": -rhs, "highs": 0.0}
+        fix = {"clp": rhs, "textbook": -rhs, "default": -rhs, "highs": 0.0}
+        fix.update({o: rhs for o in ours})
     else:
         # glpsol's objective holds +RHS = -constant, the HiGHS worker's none, ours and CLP's
         # the constant.
-        fix = {"ours": 0.0, "clp": 0.0, "textbook": 2 * constant, "default": 2 * constant,
+        fix = {"clp": 0.0, "textbook": 2 * constant, "default": 2 * constant,
                "highs": constant}
+        fix.update({o: 0.0 for o in ours})
         peers = [s for s in ("highs", "default", "textbook")
                  if (r.get(s) or {}).get("status") == "optimal"]
         if not peers:

@@ -7,8 +7,9 @@ import shlex
 import sys
 import time
 
-LABELS = {"ours": "tabulon", "textbook": "GLPK textbook", "default": "GLPK default",
-          "highs": "HiGHS dual", "clp": "CLP dual"}
+LABELS = {"ours": "tabulon", "primal": "tabulon primal", "dual": "tabulon dual",
+          "textbook": "GLPK textbook", "default": "GLPK default", "highs": "HiGHS dual",
+          "clp": "CLP dual"}
 OPTIMUM_TOLERANCE = 1e-8
 RESIDUAL_TOLERANCE = 1e-9
 
@@ -40,15 +41,12 @@ def f_error(e):
     return "–" if e is None else ("0" if e == 0 else "%.1e" % e)
 
 
-def size(r):
-    o = (r or {}).get("ours") or {}
-    return "%d × %d" % (o["rows"], o["columns"]) if o.get("rows") is not None else "–"
-
-
-def status_or(x, text):
-    if not x:
-        return "–"
-    return text if x.get("status") == "optimal" else (x.get("status") or "?")
+def size(r, ours):
+    for key in ours:
+        o = (r or {}).get(key) or {}
+        if o.get("rows") is not None:
+            return "%d × %d" % (o["rows"], o["columns"])
+    return "–"
 
 
 def ratio_lines(label, pairs, others):
@@ -64,110 +62,141 @@ def ratio_lines(label, pairs, others):
     else:
         lines.append("%s: no model that both solved" % label)
     if others:
-        lines.append("  not in the mean (not both optimal): " + ", ".join(others))
+        lines.append("  not in the mean: " + ", ".join(others))
     return lines
 
 
-def part_a(models, results, w):
+def run_cells(x, with_per_iteration=False):
+    x = x or {}
+    cells = [x.get("status") or "–", str(x.get("iterations", "–")), f_time(x.get("seconds"))]
+    if with_per_iteration:
+        p = per_iteration(x)
+        cells.append("–" if p is None else "%.4f" % (1e3 * p))
+    return cells
+
+
+def part_a(models, results, ours, w):
     w("## a. Time per iteration against GLPK textbook\n")
-    w("| model | rows × columns | ours: status | iter | time s | ms/iter | textbook: status | "
-      "iter | time s | ms/iter | ratio ms/iter |")
-    w("|---|--:|---|--:|--:|--:|---|--:|--:|--:|--:|")
-    pairs, others = [], []
-    for name in models:
-        r = results.get(name, {})
-        o, t = r.get("ours"), r.get("textbook")
-        po, pt = per_iteration(o), per_iteration(t)
-        ratio = po / pt if po and pt else None
-        if ratio is not None:
-            pairs.append((name, ratio))
-        else:
-            others.append(name)
-        cells = [name, size(r)]
-        for x, p in ((o, po), (t, pt)):
-            cells += [(x or {}).get("status") or "–", str((x or {}).get("iterations", "–")),
-                      f_time((x or {}).get("seconds")), "–" if p is None else "%.4f" % (1e3 * p)]
-        cells.append(f_ratio(ratio))
-        w("| " + " | ".join(cells) + " |")
-    w("")
-    return ratio_lines("a. ms/iter ours / GLPK textbook", pairs, others)
-
-
-def part_time(title, label, models, results, peers, w):
-    """A total-time part: ours against each peer in `peers` (the first is the one the
-    summary's mean is about)."""
-    w("## %s\n" % title)
-    head = ["model", "rows × columns", "ours: status", "iter", "time s"]
-    for p in peers:
-        head += ["%s: status" % LABELS[p], "iter", "time s", "ratio"]
-    head.append("error ours")
+    head = ["model", "rows × columns"]
+    for key in ours + ["textbook"]:
+        head += ["%s: status" % LABELS[key], "iter", "time s", "ms/iter"]
+    head += ["ratio %s" % LABELS[key] for key in ours]
     w("| " + " | ".join(head) + " |")
-    w("|---|--:|---|--:|--:|" + "|".join("---" if "status" in h else "--:" for h in head[5:])
-      + "|")
-    summaries = []
-    for p in peers:
-        pairs, others = [], []
-        for name in models:
-            r = results.get(name, {})
-            a, b = optimal_time(r.get("ours")), optimal_time(r.get(p))
-            if a and b:
-                pairs.append((name, a / b))
-            elif name in results:
-                others.append("%s (%s / %s)" % (name, (r.get("ours") or {}).get("status"),
-                                                (r.get(p) or {}).get("status")))
-        summaries += ratio_lines("%s ours / %s" % (label, LABELS[p]), pairs, others)
+    w("|---|--:|" + "|".join("---" if "status" in h else "--:" for h in head[2:]) + "|")
+    pairs = {key: [] for key in ours}
+    others = {key: [] for key in ours}
     for name in models:
         r = results.get(name)
         if not r:
             continue
-        o = r.get("ours") or {}
-        cells = [name, size(r), o.get("status") or "–", str(o.get("iterations", "–")),
-                 f_time(o.get("seconds"))]
+        cells = [name, size(r, ours)]
+        for key in ours + ["textbook"]:
+            cells += run_cells(r.get(key), True)
+        pt = per_iteration(r.get("textbook"))
+        for key in ours:
+            po = per_iteration(r.get(key))
+            ratio = po / pt if po and pt else None
+            (pairs[key].append((name, ratio)) if ratio is not None else others[key].append(name))
+            cells.append(f_ratio(ratio))
+        w("| " + " | ".join(cells) + " |")
+    w("")
+    lines = []
+    for key in ours:
+        lines += ratio_lines("a. ms/iter %s / GLPK textbook" % LABELS[key], pairs[key],
+                             others[key])
+    return lines
+
+
+def part_time(title, label, models, results, ours, peers, w):
+    """A total-time part: each of our engines against each peer."""
+    w("## %s\n" % title)
+    head = ["model", "rows × columns"]
+    for key in ours + peers:
+        head += ["%s: status" % LABELS[key], "iter", "time s"]
+    head += ["%s / %s" % (LABELS[o], LABELS[p]) for p in peers for o in ours]
+    head += ["error %s" % LABELS[o] for o in ours]
+    w("| " + " | ".join(head) + " |")
+    w("|---|--:|" + "|".join("---" if "status" in h else "--:" for h in head[2:]) + "|")
+    summaries = []
+    for p in peers:
+        for o in ours:
+            pairs, others = [], []
+            for name in models:
+                r = results.get(name)
+                if not r:
+                    continue
+                a, b = optimal_time(r.get(o)), optimal_time(r.get(p))
+                if a and b:
+                    pairs.append((name, a / b))
+                else:
+                    others.append("%s (%s / %s)" % (name, (r.get(o) or {}).get("status"),
+                                                    (r.get(p) or {}).get("status")))
+            summaries += ratio_lines("%s %s / %s" % (label, LABELS[o], LABELS[p]), pairs,
+                                     others)
+    for name in models:
+        r = results.get(name)
+        if not r:
+            continue
+        cells = [name, size(r, ours)]
+        for key in ours + peers:
+            cells += run_cells(r.get(key))
         for p in peers:
-            x = r.get(p) or {}
-            a, b = optimal_time(o), optimal_time(x)
-            cells += [x.get("status") or "–", str(x.get("iterations", "–")),
-                      f_time(x.get("seconds")), f_ratio(a / b if a and b else None)]
-        cells.append(f_error(r.get("error", {}).get("ours")))
+            for o in ours:
+                a, b = optimal_time(r.get(o)), optimal_time(r.get(p))
+                cells.append(f_ratio(a / b if a and b else None))
+        cells += [f_error(r.get("error", {}).get(o)) for o in ours]
         w("| " + " | ".join(cells) + " |")
     w("")
     return summaries
 
 
-def part_d(models, results, w, time_limit):
+def part_d(models, results, ours, w, time_limit):
     w("## d. Every netlib model: optimum to 1e-8 within %g s\n" % time_limit)
-    w("| model | status | iterations | time s | error | primal residual | dual residual | ok |")
-    w("|---|---|--:|--:|--:|--:|--:|---|")
-    reached, missed, high_residual = [], [], []
+    head = ["model"]
+    for key in ours:
+        head += ["%s: status" % LABELS[key], "iter", "time s", "error", "primal res.",
+                 "dual res.", "ok"]
+    w("| " + " | ".join(head) + " |")
+    w("|---|" + "|".join("---" if h in ("ok",) or "status" in h else "--:" for h in head[1:])
+      + "|")
+    reached = {key: [] for key in ours}
+    missed = {key: [] for key in ours}
+    high_residual = {key: [] for key in ours}
     for name in models:
         r = results.get(name)
         if not r:
             continue
-        o = r.get("ours") or {}
-        e = r.get("error", {}).get("ours")
-        ok = (o.get("status") == "optimal" and e is not None and e <= OPTIMUM_TOLERANCE
-              and (o.get("seconds") or math.inf) <= time_limit)
-        (reached if ok else missed).append(name)
-        res = [o.get("primal_residual"), o.get("dual_residual")]
-        if ok and any(v is not None and v > RESIDUAL_TOLERANCE for v in res):
-            high_residual.append(name)
-        w("| %s | %s | %s | %s | %s | %s | %s | %s |"
-          % (name, o.get("status") or "–", o.get("iterations", "–"), f_time(o.get("seconds")),
-             f_error(e), f_error(res[0]), f_error(res[1]), "yes" if ok else "**no**"))
+        cells = [name]
+        for key in ours:
+            o = r.get(key) or {}
+            e = r.get("error", {}).get(key)
+            ok = (o.get("status") == "optimal" and e is not None and e <= OPTIMUM_TOLERANCE
+                  and (o.get("seconds") or math.inf) <= time_limit)
+            (reached if ok else missed)[key].append(name)
+            res = [o.get("primal_residual"), o.get("dual_residual")]
+            if ok and any(v is not None and v > RESIDUAL_TOLERANCE for v in res):
+                high_residual[key].append(name)
+            cells += run_cells(o) + [f_error(e), f_error(res[0]), f_error(res[1]),
+                                     "yes" if ok else "**no**"]
+        w("| " + " | ".join(cells) + " |")
     w("")
-    lines = ["d. netlib: %d of %d reach the optimum to 1e-8 within %g s"
-             % (len(reached), len(reached) + len(missed), time_limit)]
-    if missed:
-        lines.append("  not: " + ", ".join(
-            "%s (%s%s)" % (n, (results[n].get("ours") or {}).get("status"),
-                           "" if results[n].get("error", {}).get("ours") is None
-                           else ", error %.1e" % results[n]["error"]["ours"]) for n in missed))
-    lines.append("  residuals above 1e-9 (of those reached): %s"
-                 % (", ".join(high_residual) if high_residual else "none"))
+    lines = []
+    for key in ours:
+        lines.append("d. %s, netlib: %d of %d reach the optimum to 1e-8 within %g s"
+                     % (LABELS[key], len(reached[key]), len(reached[key]) + len(missed[key]),
+                        time_limit))
+        if missed[key]:
+            lines.append("  not: " + ", ".join(
+                "%s (%s%s)" % (n, (results[n].get(key) or {}).get("status"),
+                               "" if results[n].get("error", {}).get(key) is None
+                               else ", error %.1e" % results[n]["error"][key])
+                for n in missed[key]))
+        lines.append("  residuals above 1e-9 (of those reached): %s"
+                     % (", ".join(high_residual[key]) if high_residual[key] else "none"))
     return lines
 
 
-def make_report(parts, members, results, commands, notes, args):
+def make_report(parts, members, results, ours, commands, notes, args):
     out = []
     w = out.append
     w("# tabulon-solve on models, against its peers\n")
@@ -183,16 +212,16 @@ def make_report(parts, members, results, commands, notes, args):
     w("")
     summary = []
     if "a" in parts:
-        summary += part_a(members["a"], results, w)
+        summary += part_a(members["a"], results, ours, w)
     if "b" in parts:
         summary += part_time("b. Total time against GLPK default (large netlib models)", "b.",
-                             members["b"], results, ["default"], w)
+                             members["b"], results, ours, ["default"], w)
     if "c" in parts:
         summary += part_time("c. Total time against HiGHS's dual simplex (large netlib and "
                              "random general-form models)", "c.", members["c"], results,
-                             ["highs", "clp"], w)
+                             ours, ["highs", "clp"], w)
     if "d" in parts:
-        summary += part_d(members["d"], results, w, args.time_limit)
+        summary += part_d(members["d"], results, ours, w, args.time_limit)
     w("## Summary\n")
     for line in summary:
         w(("  - " + line.strip()) if line.startswith("  ") else "- " + line)
