@@ -146,6 +146,35 @@ std::string unit_of(const fs::path& relative) {
     return folder;
 }
 
+std::vector<std::string> targets_without_warnings(const fs::path& root) {
+    static const std::regex kTarget(R"((add_executable|add_library)\s*\(\s*([^\s)]+)([^)]*)\))");
+    std::vector<std::string> out;
+    for (const char* top : {"src", "help", "tests", "bench"}) {
+        if (!fs::exists(root / top)) continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top))
+            if (entry.is_regular_file() && entry.path().filename() == "CMakeLists.txt")
+                files.push_back(fs::relative(entry.path(), root));
+        std::sort(files.begin(), files.end());
+        for (const fs::path& rel : files) {
+            const std::string text =
+                std::regex_replace(read(root / rel), std::regex("#[^\n]*"), "");
+            for (std::sregex_iterator it(text.begin(), text.end(), kTarget), end; it != end; ++it) {
+                const std::string name = (*it)[2];
+                const std::string rest = (*it)[3];
+                if (rest.find("INTERFACE") != std::string::npos ||
+                    rest.find("IMPORTED") != std::string::npos)
+                    continue;
+                if (text.find("tabulon_warnings(" + name + ")") == std::string::npos &&
+                    text.find("tabulon_layer(" + name + " ") == std::string::npos)
+                    out.push_back(rel.generic_string() + ": " + name +
+                                  " is built without the project's warnings");
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> violations(const fs::path& root) {
     std::vector<std::string> out;
     for (const char* top : {"src", "help"}) {

@@ -20,4 +20,8 @@ std::string unit_of(const std::filesystem::path& relative);
 // each ("src/lp/x.cpp:3: lp may not use vlwm (#include "vlwm/screen.h")").
 std::vector<std::string> violations(const std::filesystem::path& root);
 
+// Every library and program that a CMake file of the tree makes without the project's
+// warnings (tabulon_warnings, or tabulon_layer which sets them), one line each.
+std::vector<std::string> targets_without_warnings(const std::filesystem::path& root);
+
 }  // namespace layers

@@ -20,6 +20,26 @@ TEST(Layers, TheSourceTreeFollowsTheArrows) {
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 
+TEST(Warnings, EveryTargetOfTheTreeGetsTheProjectsWarnings) {
+    const auto found = layers::targets_without_warnings(TABULON_SOURCE_DIR);
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+TEST(Warnings, ATargetWithoutThemIsNamed) {
+    TempTree tree;
+    tree.add("src/host/CMakeLists.txt",
+             "add_library(tabulon_host STATIC a.cpp)\n"
+             "tabulon_layer(tabulon_host host)\n");
+    tree.add("tests/CMakeLists.txt",
+             "add_library(support INTERFACE)\n"
+             "function(t name)\n  add_executable(${name} x.cpp)\n"
+             "  tabulon_warnings(${name})\nendfunction()\n"
+             "add_executable(probe probe.cpp)  # tabulon_warnings(probe) in a comment\n");
+    const auto found = layers::targets_without_warnings(tree.root);
+    ASSERT_EQ(found.size(), 1u) << joined(found);
+    EXPECT_NE(found[0].find("tests/CMakeLists.txt: probe"), std::string::npos) << found[0];
+}
+
 // A tree that is right apart from one file; the check must name that file.
 struct BrokenTree {
     const char* what;
