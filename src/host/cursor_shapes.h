@@ -14,4 +14,20 @@ inline constexpr std::uint16_t kHide = 250;          // command: hide, rememberi
 inline constexpr std::uint16_t kRestore = 0xFFFB;    // command (-5): the remembered shape back
 inline constexpr std::uint16_t kReport = 0xFFFC;     // command (-4): only report visibility
 
+// A scope that hides the cursor through a cursor routine (the window library's or the dialog
+// layer's, each with its own state) and brings it back only if it was visible on entry.
+template <int (*Routine)(std::uint16_t)>
+class HiddenBy {
+  public:
+    HiddenBy() : was_visible_(Routine(kHide)) {}
+    ~HiddenBy() {
+        if (was_visible_) Routine(kRestore);
+    }
+    HiddenBy(const HiddenBy&) = delete;
+    HiddenBy& operator=(const HiddenBy&) = delete;
+
+  private:
+    int was_visible_;
+};
+
 }  // namespace host::cursor_shape

@@ -30,18 +30,7 @@ int cursor(std::uint16_t shape);
 void reset_cursor_state();
 
 // Keeps the cursor hidden for a scope and brings it back only if it was visible.
-class CursorHidden {
-  public:
-    CursorHidden() : was_visible_(cursor(host::cursor_shape::kHide)) {}
-    ~CursorHidden() {
-        if (was_visible_) cursor(host::cursor_shape::kRestore);
-    }
-    CursorHidden(const CursorHidden&) = delete;
-    CursorHidden& operator=(const CursorHidden&) = delete;
-
-  private:
-    int was_visible_;
-};
+using CursorHidden = host::cursor_shape::HiddenBy<cursor>;
 
 // Pushes a copy of the whole screen and the console state; 0 done, 1 out of memory.
 std::int16_t StoreScreen();
