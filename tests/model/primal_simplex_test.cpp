@@ -146,6 +146,50 @@ TEST(PrimalSimplex, DegenerateTransportationProblemAgreesAcrossStrategies) {
     }
 }
 
+// A model far wider than tall is priced partially (a section of the columns at a time); it
+// must reach the optimum that full Dantzig pricing finds.
+TEST(PrimalSimplex, WideModelPricedPartiallyReachesTheOptimum) {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    model::Model m;
+    m.num_row = 30;
+    m.num_col = 24000;
+    m.a_start.push_back(0);
+    std::vector<double> activity(m.num_row, 0.0);
+    for (int j = 0; j < m.num_col; ++j) {
+        const double x0 = std::round(4.0 * unit(rng));
+        // mostly positive costs: few columns want to move, the rows make them
+        const double c = 1.0 + std::round(10.0 * unit(rng));
+        m.col_cost.push_back(j % 50 == 0 ? -c : c);
+        m.col_lower.push_back(0.0);
+        // no upper bound only where the cost keeps the column from running away
+        m.col_upper.push_back(j % 3 == 0 && m.col_cost.back() >= 0.0 ? kInf : 4.0);
+        for (int e = 0; e < 2; ++e) {
+            const int i = static_cast<int>(rng() % m.num_row);
+            if (e == 1 && i == m.a_index.back()) continue;
+            const double v = std::round(6.0 * unit(rng) - 3.0);
+            if (v == 0.0) continue;
+            m.a_index.push_back(i);
+            m.a_value.push_back(v);
+            activity[i] += v * x0;
+        }
+        m.a_start.push_back(static_cast<int>(m.a_index.size()));
+    }
+    for (int i = 0; i < m.num_row; ++i) {  // ranges around a feasible point keep it bounded
+        m.row_lower.push_back(activity[i] - 10.0);
+        m.row_upper.push_back(activity[i] + 10.0);
+    }
+    ASSERT_EQ(model::validate(m), "");
+    const model::SimplexResult partial = model::solvePrimal(m, {});
+    ASSERT_EQ(partial.status, SolveStatus::kOptimal) << partial.message;
+    EXPECT_EQ(primal_test::optimalityViolation(m, partial, 1e-9), "");
+    model::SimplexOptions full;
+    full.pricing = model::Pricing::kDantzig;
+    const model::SimplexResult dantzig = model::solvePrimal(m, full);
+    ASSERT_EQ(dantzig.status, SolveStatus::kOptimal) << dantzig.message;
+    EXPECT_NEAR(partial.objective, dantzig.objective, 1e-9 * (1.0 + std::fabs(dantzig.objective)));
+}
+
 TEST(PrimalSimplex, LimitsEndTheRunWithTheirStatus) {
     std::mt19937 rng(7);
     model::Model m = primal_test::randomModel(rng, 30, 40);
