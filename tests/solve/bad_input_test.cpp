@@ -2,31 +2,16 @@
 // with a non-zero status, and keeps what was there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "solve_run.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::string text;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        char buf[65536];
-        std::size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-        std::fclose(f);
-    }
-    return text;
-}
+using solve_run::Outcome;
+using solve_run::ReadAll;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -42,38 +27,16 @@ constexpr bool kAddressSanitizer = false;
 
 const char* const kExample = "N = 4\nM = 2\nF = -1 -2 0 0\nLIMITS\n1 1 1 0 = 4\n1 -1 0 1 = 1\n";
 
-class BadInput : public ::testing::Test {
+class BadInput : public solve_run::ScratchFolderTest {
   protected:
-    std::filesystem::path dir;
-    BadInput() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tabulon-bad-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    ~BadInput() override { std::filesystem::remove_all(dir); }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    // Runs `prefix tabulon-solve args` in the scratch folder; standard output goes to out.txt
-    // unless `stdout_to` names another place. A run that does not end in 60 s is killed.
-    Outcome Run(const std::string& args, const std::string& prefix = "",
-                const std::string& stdout_to = "out.txt", const std::string& suffix = "") {
-        std::string command = "cd '" + dir.string() + "' && " + prefix + " timeout 60 '" +
-                              TABULON_SOLVE "' " + args + " >" + stdout_to +
-                              " 2>err.txt </dev/null" + suffix;
-        int raw = std::system(command.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
-                       ReadAll(dir / "err.txt")};
-    }
+    BadInput() : ScratchFolderTest("tabulon-bad-") {}
 };
 
 TEST_F(BadInput, ProblemsThatAreNoRegularFilesAreRefused) {
     ASSERT_EQ(::mkfifo((dir / "PIPE.DAT").c_str(), 0600), 0);
     std::filesystem::create_directories(dir / "FOLDER");
     for (std::string name : {"PIPE.DAT", "/dev/zero", "FOLDER"}) {
-        Outcome r = Run(name);
+        Outcome r = Solve(name);
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_EQ(r.err, name + ": Ошибка открытия входного файла: " + name +
                              "\n(это не обычный файл, а устройство, канал или каталог)\n\n");
@@ -96,7 +59,7 @@ TEST_F(BadInput, FailuresOfTheProblemAndItsRunExitWithOne) {
     };
     for (const auto& c : cases) {
         Write("P.DAT", c.text);
-        Outcome r = Run("P.DAT");
+        Outcome r = Solve("P.DAT");
         EXPECT_EQ(r.status, 1) << c.text;
         EXPECT_EQ(r.out, "") << c.text;
         EXPECT_EQ(r.err.substr(0, std::string(c.err_start).size()), c.err_start) << c.text;
@@ -108,7 +71,7 @@ TEST_F(BadInput, AFileWithCrLineEndsGetsAHintAfterTheMessage) {
     for (char& c : text)
         if (c == '\n') c = '\r';
     Write("MAC.DAT", text);
-    Outcome r = Run("MAC.DAT");
+    Outcome r = Solve("MAC.DAT");
     EXPECT_EQ(r.status, 1);
     std::size_t message = r.err.find("MAC.DAT:1: ");
     std::size_t hint = r.err.find("MAC.DAT: its lines end with CR alone");
@@ -117,14 +80,14 @@ TEST_F(BadInput, AFileWithCrLineEndsGetsAHintAfterTheMessage) {
     EXPECT_GT(hint, message);
     // CR LF and LF files get no hint.
     Write("DOS.DAT", "N=4\r\nM=2\r\nF = 1\r\n");
-    EXPECT_EQ(Run("DOS.DAT").err.find("CR alone"), std::string::npos);
+    EXPECT_EQ(Solve("DOS.DAT").err.find("CR alone"), std::string::npos);
 }
 
 TEST_F(BadInput, OutputOntoTheProblemFileIsRefused) {
     Write("P.DAT", kExample);
     std::filesystem::create_directories(dir / "SUB");
     for (std::string output : {"P.DAT", "./P.DAT", "SUB/../P.DAT", "p.dat"}) {
-        Outcome r = Run("P.DAT --output " + output);
+        Outcome r = Solve("P.DAT --output " + output);
         EXPECT_EQ(r.status, 1) << output;
         EXPECT_NE(r.err.find("is the problem file itself"), std::string::npos) << output;
         EXPECT_EQ(ReadAll(dir / "P.DAT"), kExample) << output;
@@ -133,11 +96,11 @@ TEST_F(BadInput, OutputOntoTheProblemFileIsRefused) {
 
 TEST_F(BadInput, EveryOutputIsCheckedUpToItsClose) {
     Write("P.DAT", kExample);
-    Outcome full = Run("P.DAT --output /dev/full");
+    Outcome full = Solve("P.DAT --output /dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.err.find("Ошибка записи выходного файла: /dev/full"), std::string::npos)
         << full.err;
-    Outcome out = Run("P.DAT --output R.RES", "", "/dev/full");
+    Outcome out = Solve("P.DAT --output R.RES", {.stdout_to = "/dev/full"});
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(out.err.find("cannot write the standard output"), std::string::npos) << out.err;
 }
@@ -145,8 +108,8 @@ TEST_F(BadInput, EveryOutputIsCheckedUpToItsClose) {
 TEST_F(BadInput, ANonRegularTargetIsWrittenInPlaceAndNeverReplaced) {
     Write("P.DAT", kExample);
     ASSERT_EQ(::mkfifo((dir / "PIPE.RES").c_str(), 0600), 0);
-    Outcome r = Run("P.DAT --output PIPE.RES", "{ cat PIPE.RES >COPY.RES & } &&", "out.txt",
-                    "; s=$?; wait; exit $s");
+    Outcome r = Solve("P.DAT --output PIPE.RES", {.prefix = "{ cat PIPE.RES >COPY.RES & } &&",
+                                                  .suffix = "; s=$?; wait; exit $s"});
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(::stat((dir / "PIPE.RES").c_str(), &st), 0);
@@ -160,13 +123,13 @@ TEST_F(BadInput, AWriteThatFailsKeepsTheOldResultsFile) {
     Write("TABULON.RES", "the results of yesterday\n");
     // Files may not grow beyond 1 KiB: the results file of the example needs more. Writes
     // beyond the limit fail (with the signal ignored) as on a full disk.
-    Outcome r = Run("P.DAT", "trap '' XFSZ; ulimit -f 1;");
+    Outcome r = Solve("P.DAT", {.prefix = "trap '' XFSZ; ulimit -f 1;"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Ошибка записи выходного файла: TABULON.RES"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(dir / "TABULON.RES"), "the results of yesterday\n");
     // Nothing is left beside it, and a run that works replaces it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 4);  // P, RES, out, err
-    EXPECT_EQ(Run("P.DAT").status, 0);
+    EXPECT_EQ(Solve("P.DAT").status, 0);
     EXPECT_EQ(ReadAll(dir / "TABULON.RES").substr(0, 4), "\x82\xE5\xAE\xA4");
 }
 
@@ -180,7 +143,7 @@ TEST_F(BadInput, TheMatrixOutOfMemoryMessageGoesToStandardErrorAsUtf8) {
     text.reserve(text.size() + 3000 * row.size());
     for (int i = 0; i < 3000; ++i) text += row;
     Write("BIG.DAT", text);
-    Outcome r = Run("BIG.DAT", "ulimit -v 45000;");
+    Outcome r = Solve("BIG.DAT", {.prefix = "ulimit -v 45000;"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Не хватило памяти для создания матрицы !"), std::string::npos) << r.err;

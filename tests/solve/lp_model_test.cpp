@@ -1,26 +1,17 @@
 // tabulon-solve on LP files: chosen by the name or by --lp, solved on the model path as the
 // same model in MPS, and its reader's messages with the file and the line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "solve_run.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using solve_run::Outcome;
+using solve_run::ReadAll;
 
 // min -x - y - 10 with x + y <= 4, y <= 2 (a row), x <= 3, y free: -14 at x = 2 or 3.
 const char* const kLp =
@@ -40,27 +31,9 @@ const char* const kMps =
     " Y COST -1 CAP 1\n Y YCAP 1\nRHS\n RHS CAP 4 YCAP 2\n RHS COST 10\nBOUNDS\n UP B X 3\n"
     " FR B Y\nENDATA\n";
 
-class TabulonSolveLp : public ::testing::Test {
+class TabulonSolveLp : public solve_run::ScratchFolderTest {
   protected:
-    std::filesystem::path dir;
-    TabulonSolveLp() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tabulon-solve-lp-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    ~TabulonSolveLp() override { std::filesystem::remove_all(dir); }
-
-    Outcome Solve(const std::string& args, const std::string& input = "/dev/null") {
-        std::string command = "cd '" + dir.string() + "' && '" TABULON_SOLVE "' " + args +
-                              " >out.txt 2>err.txt <'" + input + "'";
-        int raw = std::system(command.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
-                       ReadAll(dir / "err.txt")};
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
+    TabulonSolveLp() : ScratchFolderTest("tabulon-solve-lp-") {}
 };
 
 // The report without its time, which differs from run to run.
@@ -90,7 +63,7 @@ TEST_F(TabulonSolveLp, AnLpFileSolvesAsItsMpsTwin) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "lp.sol");
-        const Outcome lp = Solve(c.args, c.input);
+        const Outcome lp = Solve(c.args, {.input = c.input});
         EXPECT_EQ(lp.status, 0) << c.args << "\n" << lp.out << lp.err;
         EXPECT_EQ(lp.err, "") << c.args;
         // The model takes the name of its file (standard input has none).

@@ -12,42 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "solve_run.h"
+
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using solve_run::Outcome;
+using solve_run::ReadAll;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class MpsRun : public ::testing::Test {
+class MpsRun : public solve_run::ScratchFolderTest {
   protected:
-    std::filesystem::path dir;
-    MpsRun() {
-        dir = std::filesystem::temp_directory_path() /
-              ("mps-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    ~MpsRun() override { std::filesystem::remove_all(dir); }
-
-    Outcome Solve(const std::string& args, const std::string& out = "out.txt") {
-        std::string command = "cd '" + dir.string() + "' && '" TABULON_SOLVE "' " + args + " >" +
-                              out + " 2>err.txt </dev/null";
-        int raw = std::system(command.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
-                       ReadAll(dir / "err.txt")};
-    }
+    MpsRun() : ScratchFolderTest("mps-run-") {}
 };
 
 // min -x - y + 10 with x + y <= 4, y <= 2 (a row), x <= 3 (a bound), y free:
@@ -135,7 +112,7 @@ TEST_F(MpsRun, FailuresAreNeverReportedAsSuccess) {
         {"small.mps", "/dev/full", "tabulon-solve: cannot write the report to standard output\n"},
     };
     for (const Case& c : cases) {
-        Outcome r = Solve(c.args, c.out);
+        Outcome r = Solve(c.args, {.stdout_to = c.out});
         EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
         EXPECT_EQ(r.err, c.err) << c.args;
     }

@@ -1,51 +1,21 @@
 // tabulon-solve run as a program on the example problems: results file, standard output,
 // standard error and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "solve_run.h"
+
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using solve_run::Outcome;
+using solve_run::ReadAll;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::string text;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        char buf[4096];
-        std::size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-        std::fclose(f);
-    }
-    return text;
-}
-
-class TabulonSolve : public ::testing::Test {
+class TabulonSolve : public solve_run::ScratchFolderTest {
   protected:
-    std::filesystem::path dir;
-    TabulonSolve() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tabulon-solve-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    ~TabulonSolve() override { std::filesystem::remove_all(dir); }
-
-    // Runs the program in the scratch folder with standard input closed (or from `input`).
-    Outcome Solve(const std::string& args, const std::string& input = "/dev/null") {
-        std::string command = "cd '" + dir.string() + "' && '" TABULON_SOLVE "' " + args +
-                              " >out.txt 2>err.txt <'" + input + "'";
-        int raw = std::system(command.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out.txt"),
-                       ReadAll(dir / "err.txt")};
-    }
+    TabulonSolve() : ScratchFolderTest("tabulon-solve-") {}
     static std::string Example(const char* name) {
         return std::string("'") + TABULON_EXAMPLES + "/" + name + "'";
     }
@@ -207,21 +177,21 @@ TEST_F(TabulonSolve, BadCommandLinesSayWhyInOneLine) {
 TEST_F(TabulonSolve, MinusReadsTheStandardInput) {
     const std::string example = std::string(TABULON_EXAMPLES) + "/EXAMPLE.DAT";
     Outcome from_file = Solve(Example("EXAMPLE.DAT") + " -o file.res");
-    Outcome piped = Solve("- -o piped.res", example);
+    Outcome piped = Solve("- -o piped.res", {.input = example});
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, from_file.out);
     EXPECT_EQ(ReadAll(dir / "piped.res"), ReadAll(dir / "file.res"));
     // Messages name it as compilers do.
-    Outcome bad = Solve("-", std::string(TABULON_EXAMPLES) + "/BADFMT.DAT");
+    Outcome bad = Solve("-", {.input = std::string(TABULON_EXAMPLES) + "/BADFMT.DAT"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err.substr(0, 9), "<stdin>:8") << bad.err;
     // A model needs --mps -.
     std::ofstream(dir / "small.mps") << kModel;
-    Outcome model = Solve("--mps - -q", (dir / "small.mps").string());
+    Outcome model = Solve("--mps - -q", {.input = (dir / "small.mps").string()});
     EXPECT_EQ(model.status, 0) << model.err;
     EXPECT_NE(model.out.find("Objective: -14\n"), std::string::npos) << model.out;
     std::ofstream(dir / "bad.mps") << "NAME B\nROWS\n N C\nCOLUMNS\n X C abc\nENDATA\n";
-    Outcome bad_model = Solve("--mps -", (dir / "bad.mps").string());
+    Outcome bad_model = Solve("--mps -", {.input = (dir / "bad.mps").string()});
     EXPECT_EQ(bad_model.err, "tabulon-solve: <stdin>: line 5: 'abc' is not a number\n");
 }
 
