@@ -1,14 +1,18 @@
-// A model solved as tabulon-solve does it: the bounds checked, the model scaled, the bounded
-// primal simplex run on the scaled model, its point and duals unscaled, and the residuals
-// measured in the model as the file states it. An optimum whose residuals there exceed 1e-9
-// is taken up again unscaled from its basis (a clean-up, usually of a few iterations). A
-// scaled run that stalls is tried once more unscaled, and that verdict stands.
+// A model solved as tabulon-solve does it: the bounds checked, the model presolved, the
+// reduced model scaled, the simplex method run on the scaled model, its point and duals unscaled,
+// and the residuals measured in the model as the file states it. An optimum whose residuals there
+// exceed 1e-9 is taken up again unscaled from its basis (a clean-up, usually of a few iterations).
+// A scaled run that stalls is tried once more unscaled, and that verdict stands. The reduced
+// model's solution is postsolved into the model as stated; if its residuals there exceed
+// 1e-9 or its basis does not match its duals, the primal simplex takes it up from that basis
+// on the model as stated. A reduced model whose run stalls is solved again without presolve.
 #pragma once
 
 #include <string>
 
 #include "model/dual_simplex.h"
 #include "model/model.h"
+#include "model/presolve.h"
 #include "model/primal_simplex.h"
 #include "model/residuals.h"
 #include "model/scaling.h"
@@ -21,6 +25,17 @@ struct SolveOptions {
     SimplexOptions simplex;
     bool scale = true;
     SimplexEngine engine = SimplexEngine::kPrimal;
+    bool presolve = true;
+};
+
+// What presolve did and what each stage cost.
+struct PresolveReport {
+    bool ran = false;
+    int rows_removed = 0, cols_removed = 0, nonzeros_removed = 0;
+    double presolve_seconds = 0.0, solve_seconds = 0.0, postsolve_seconds = 0.0;
+    long long cleanup_iterations = 0;  // of the primal from the postsolved basis (in `result`)
+    bool cleaned_up = false;           // the postsolved point was taken up by the primal
+    bool retried_without = false;      // the reduced model's run stalled: solved without presolve
 };
 
 struct ModelSolution {
@@ -32,7 +47,8 @@ struct ModelSolution {
     bool retried_unscaled = false;     // a scaled run stalled first
     bool cleaned_up_unscaled = false;  // the scaled optimum was taken up again unscaled
     long long earlier_iterations = 0;
-    Scaling scaling;  // of the scaled run (factors 1 when none)
+    Scaling scaling;  // of the scaled run (factors 1 when none; of the reduced model)
+    PresolveReport presolve;
 };
 
 ModelSolution solveModel(const Model& m, const SolveOptions& options);

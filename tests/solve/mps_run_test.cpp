@@ -28,7 +28,8 @@ class MpsRun : public solve_run::ScratchFolderTest {
 };
 
 // min -x - y + 10 with x + y <= 4, y <= 2 (a row), x <= 3 (a bound), y free:
-// x = 3 at its bound, y = 1 basic; CAP at its upper side with dual -1.
+// x = 3 at its bound, y = 1 basic; CAP at its upper side with dual -1 (one of the optima,
+// the one the primal reaches without presolve).
 const char* const kModel =
     "NAME SMALL\nROWS\n N COST\n L CAP\n L YCAP\nCOLUMNS\n X COST -1 CAP 1\n"
     " Y COST -1 CAP 1\n Y YCAP 1\nRHS\n RHS CAP 4 YCAP 2\n RHS COST -10\nBOUNDS\n UP B X 3\n"
@@ -36,7 +37,7 @@ const char* const kModel =
 
 TEST_F(MpsRun, TheReportAndTheSolutionFileOfAnOptimum) {
     std::ofstream(dir / "small.mps") << kModel;
-    Outcome r = Solve("small.mps --solution sol.txt");
+    Outcome r = Solve("small.mps --no-presolve --solution sol.txt");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("Time: ")),
               "Model: SMALL (2 rows, 2 columns, 3 nonzeros)\n"
@@ -48,6 +49,28 @@ TEST_F(MpsRun, TheReportAndTheSolutionFileOfAnOptimum) {
               "Iterations: phase 1 0, phase 2 2\n");
     EXPECT_EQ(ReadAll(dir / "sol.txt"),
               "X 3 0 upper\nY 1 0 basic\nrows\nCAP 4 -1 upper\nYCAP 1 0 basic\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// With presolve YCAP is a bound of y; the report says what was removed and what each stage
+// took, and the solution file still has every row and column.
+TEST_F(MpsRun, ThePresolvedReport) {
+    std::ofstream(dir / "small.mps") << kModel;
+    Outcome r = Solve("small.mps --solution sol.txt");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("Iterations: ")),
+              "Model: SMALL (2 rows, 2 columns, 3 nonzeros)\n"
+              "Status: optimal\n"
+              "Objective: 6\n"
+              "Objective constant: 10\n"
+              "Primal residual: 0\n"
+              "Dual residual: 0\n");
+    EXPECT_NE(r.out.find("\nPresolve: 1 rows, 0 columns, 1 nonzeros removed\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" s (presolve "), std::string::npos) << r.out;
+    const std::string solution = ReadAll(dir / "sol.txt");
+    EXPECT_NE(solution.find("\nCAP 4 -1 upper\n"), std::string::npos) << solution;
+    EXPECT_NE(solution.find("\nYCAP "), std::string::npos) << solution;
     EXPECT_EQ(r.err, "");
 }
 

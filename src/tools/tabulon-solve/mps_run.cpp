@@ -89,7 +89,10 @@ void PrintReport(const model::Model& m, const RunOutcome& out, double seconds) {
     std::printf("Iterations: phase 1 %lld, phase 2 %lld\n", out.phase1_iterations,
                 out.phase2_iterations);
     for (const std::string& line : out.extra_lines) std::printf("%s\n", line.c_str());
-    std::printf("Time: %.3f s\n", seconds);
+    if (out.time_detail.empty())
+        std::printf("Time: %.3f s\n", seconds);
+    else
+        std::printf("Time: %.3f s (%s)\n", seconds, out.time_detail.c_str());
 }
 
 // The model by the reader of its format. An LP file names no model: it takes the name of

@@ -23,6 +23,7 @@ struct MpsRunOptions {
     bool quiet = false;
     bool log_progress = false;  // progress as log lines on any standard error (--verbose)
     bool scale = true;
+    bool presolve = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
     MpsEngine engine = MpsEngine::kPrimal;
     double time_limit = -1.0;        // seconds; negative: none

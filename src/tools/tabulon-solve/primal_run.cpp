@@ -50,6 +50,7 @@ const char* StatusWord(model::BasisStatus s) {
 RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const RunLimits& limits) {
     model::SolveOptions solve;
     solve.scale = options.scale;
+    solve.presolve = options.presolve;
     solve.engine = options.engine == MpsEngine::kDual ? model::SimplexEngine::kDual
                                                       : model::SimplexEngine::kPrimal;
     if (limits.time_limit >= 0) {
@@ -93,6 +94,21 @@ RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const 
             for (model::BasisStatus b : r.basis.row_status)
                 out.lines.row_status.push_back(StatusWord(b));
         }
+    }
+    if (s.presolve.ran) {
+        const model::PresolveReport& p = s.presolve;
+        char line[200];
+        std::snprintf(line, sizeof line, "Presolve: %d rows, %d columns, %d nonzeros removed",
+                      p.rows_removed, p.cols_removed, p.nonzeros_removed);
+        out.extra_lines.push_back(line);
+        std::snprintf(line, sizeof line, "presolve %.3f s, solve %.3f s, postsolve %.3f s",
+                      p.presolve_seconds, p.solve_seconds, p.postsolve_seconds);
+        out.time_detail = line;
+        if (p.cleaned_up)
+            out.extra_lines.push_back("Postsolved point taken up by the primal (" +
+                                      std::to_string(p.cleanup_iterations) + " iterations)");
+        if (p.retried_without)
+            out.extra_lines.push_back("Reduced model's run stalled; solved without presolve");
     }
     if (s.retried_unscaled)
         out.extra_lines.push_back("Scaled run stalled after " +

@@ -62,4 +62,5 @@ struct RunOutcome {
     model::SolutionLines lines;
     model::Residuals residuals;
     std::vector<std::string> extra_lines;  // report lines of one engine
+    std::string time_detail;               // the time of each stage, after the total
 };

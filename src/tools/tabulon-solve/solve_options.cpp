@@ -12,7 +12,8 @@ const char* const kSolveHelp =
     "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve [--mps | --lp] MODEL [--solution FILE] [--results FILE]\n"
     "                     [--primal | --dual | --engine primal|dual|pfi]\n"
-    "                     [--refactor K] [--no-scale] [--time-limit SECONDS]\n"
+    "                     [--refactor K] [--no-scale] [--no-presolve]\n"
+    "                     [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve --help | --version\n"
     "\n"
@@ -44,6 +45,8 @@ const char* const kSolveHelp =
     "  --refactor K           rebuild the eta file every K pivots (0 never; by default\n"
     "                         max(100, rows / 8))\n"
     "  --no-scale             do not scale the model\n"
+    "  --no-presolve          solve the model as stated, without removing rows and columns\n"
+    "                         first (presolve: --primal and --dual)\n"
     "  --time-limit SECONDS   stop after this much time (exit status 4)\n"
     "  --iteration-limit N    stop after N iterations (exit status 5)\n"
     "  Standard output gets the report: status, objective, iterations of each phase,\n"
@@ -79,6 +82,7 @@ enum : int {
     kOptDual,
     kOptRefactor,
     kOptNoScale,
+    kOptNoPresolve,
     kOptTimeLimit,
     kOptIterationLimit,
 };
@@ -98,6 +102,7 @@ const option kLongOptions[] = {
     {"dual", no_argument, nullptr, kOptDual},
     {"refactor", required_argument, nullptr, kOptRefactor},
     {"no-scale", no_argument, nullptr, kOptNoScale},
+    {"no-presolve", no_argument, nullptr, kOptNoPresolve},
     {"time-limit", required_argument, nullptr, kOptTimeLimit},
     {"iteration-limit", required_argument, nullptr, kOptIterationLimit},
     {nullptr, 0, nullptr, 0},
@@ -218,6 +223,9 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
                 break;
             case kOptNoScale:
                 options.model.scale = false;
+                break;
+            case kOptNoPresolve:
+                options.model.presolve = false;
                 break;
             case kOptTimeLimit: {
                 char* end = nullptr;

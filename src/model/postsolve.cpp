@@ -1,0 +1,237 @@
+// Postsolve: the reductions undone backwards, each setting the values, duals and statuses of
+// what it removed while the rows removed before it still have no dual (they were not in the
+// model then). The costs and bounds are those of the time of each reduction.
+#include <algorithm>
+#include <cmath>
+
+#include "model/presolve.h"
+
+namespace model {
+
+namespace {
+
+bool Nonbasic(BasisStatus s) {
+    return s != BasisStatus::kBasic;
+}
+
+// A nonbasic column at its bound, its status by the model's bounds.
+void PlaceColumn(double lower, double upper, double d, double s, BasisStatus& status, double& x) {
+    if (!Nonbasic(status)) return;
+    if (lower == upper) {
+        status = BasisStatus::kFixed;
+        x = lower;
+        return;
+    }
+    bool at_upper = status == BasisStatus::kAtUpper;
+    if (status == BasisStatus::kFixed) at_upper = s * d < 0;
+    if (status == BasisStatus::kAtZero) {
+        if (lower == -kInf && upper == kInf) {
+            x = 0.0;
+            return;
+        }
+        at_upper = lower == -kInf || (upper < kInf && std::fabs(upper - x) < std::fabs(x - lower));
+    }
+    if (at_upper && upper == kInf) at_upper = false;
+    if (!at_upper && lower == -kInf) at_upper = upper < kInf;
+    if (at_upper) {
+        status = BasisStatus::kAtUpper;
+        x = upper;
+    } else if (lower > -kInf) {
+        status = BasisStatus::kAtLower;
+        x = lower;
+    } else {
+        status = BasisStatus::kAtZero;
+        x = 0.0;
+    }
+}
+
+}  // namespace
+
+SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexResult& red) {
+    const double s = m.senseSign();
+    const int n = m.num_col, nr = m.num_row;
+    SimplexResult r;
+    r.status = red.status;
+    r.iterations = red.iterations;
+    r.phase1_iterations = red.phase1_iterations;
+    r.message = red.message;
+    std::vector<double> x(static_cast<std::size_t>(n), 0.0), d(x),
+        y(static_cast<std::size_t>(nr), 0.0);
+    std::vector<BasisStatus> col_st(static_cast<std::size_t>(n), BasisStatus::kAtLower);
+    std::vector<BasisStatus> row_st(static_cast<std::size_t>(nr), BasisStatus::kBasic);
+    std::vector<double> lower = p.col_lower, upper = p.col_upper, cost = p.col_cost;
+    for (std::size_t k = 0; k < p.col_of.size(); ++k) {
+        const int j = p.col_of[k];
+        x[j] = red.col_value[k];
+        d[j] = red.col_dual[k];
+        col_st[j] = red.basis.col_status[k];
+    }
+    for (std::size_t k = 0; k < p.row_of.size(); ++k) {
+        y[p.row_of[k]] = red.row_dual[k];
+        row_st[p.row_of[k]] = red.basis.row_status[k];
+    }
+    // the row-wise copy, for the reduced costs a row's dual changes
+    std::vector<int> r_start(static_cast<std::size_t>(nr) + 1, 0);
+    for (int k = 0; k < m.numNonzeros(); ++k) ++r_start[m.a_index[k] + 1];
+    for (int i = 0; i < nr; ++i) r_start[i + 1] += r_start[i];
+    std::vector<int> r_index(static_cast<std::size_t>(m.numNonzeros()));
+    std::vector<double> r_value(r_index.size());
+    {
+        std::vector<int> next(r_start.begin(), r_start.end() - 1);
+        for (int j = 0; j < n; ++j)
+            for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k) {
+                const int q = next[m.a_index[k]]++;
+                r_index[q] = j;
+                r_value[q] = m.a_value[k];
+            }
+    }
+    auto set_row_dual = [&](int i, double v) {
+        const double change = v - y[i];
+        for (int q = r_start[i]; q < r_start[i + 1]; ++q) d[r_index[q]] -= r_value[q] * change;
+        y[i] = v;
+    };
+    auto reduced_cost = [&](int j) {
+        double dj = cost[j];
+        for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k) dj -= m.a_value[k] * y[m.a_index[k]];
+        return dj;
+    };
+
+    for (auto it = p.stack.rbegin(); it != p.stack.rend(); ++it) {
+        const Reduction& e = *it;
+        switch (e.kind) {
+            case ReductionKind::kEmptyRow:
+            case ReductionKind::kRedundantRow:
+                set_row_dual(e.row, 0.0);
+                row_st[e.row] = BasisStatus::kBasic;
+                break;
+            case ReductionKind::kFixedColumn: {
+                const int j = e.col;
+                lower[j] = e.old_lower;
+                upper[j] = e.old_upper;
+                x[j] = e.value;
+                d[j] = reduced_cost(j);
+                if (lower[j] == upper[j])
+                    col_st[j] = s * d[j] >= 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                else if (e.value == lower[j])
+                    col_st[j] = BasisStatus::kAtLower;
+                else if (e.value == upper[j])
+                    col_st[j] = BasisStatus::kAtUpper;
+                else
+                    col_st[j] = BasisStatus::kAtZero;
+                break;
+            }
+            case ReductionKind::kSingletonRow: {
+                const int j = e.col, i = e.row;
+                lower[j] = e.old_lower;
+                upper[j] = e.old_upper;
+                row_st[i] = BasisStatus::kBasic;
+                if (!Nonbasic(col_st[j]) || col_st[j] == BasisStatus::kAtZero) break;
+                bool at_lower = col_st[j] == BasisStatus::kAtLower;
+                if (col_st[j] == BasisStatus::kFixed || e.new_lower == e.new_upper)
+                    at_lower = s * d[j] >= 0;
+                const bool tightened =
+                    at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
+                if (!tightened) break;
+                set_row_dual(i, d[j] / e.a);
+                d[j] = 0.0;
+                col_st[j] = BasisStatus::kBasic;
+                x[j] = at_lower ? e.new_lower : e.new_upper;
+                row_st[i] = at_lower == (e.a > 0) ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                break;
+            }
+            case ReductionKind::kForcingRow: {
+                double t = 0.0;
+                int entering = -1;
+                for (int q = e.first; q < e.first + e.count; ++q) {
+                    const int j = p.list_index[q];
+                    if (lower[j] == upper[j]) continue;
+                    const double ratio = e.side * s * d[j] / p.list_value[q];
+                    if (ratio > t) {
+                        t = ratio;
+                        entering = j;
+                    }
+                }
+                if (entering < 0) {
+                    set_row_dual(e.row, 0.0);
+                    row_st[e.row] = BasisStatus::kBasic;
+                    break;
+                }
+                set_row_dual(e.row, s * e.side * t);
+                d[entering] = 0.0;
+                col_st[entering] = BasisStatus::kBasic;
+                row_st[e.row] = e.side > 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                break;
+            }
+            case ReductionKind::kFreeSingleton: {
+                const int j = e.col;
+                double rest = 0.0;
+                for (int q = e.first; q < e.first + e.count; ++q) {
+                    const int k = p.list_index[q];
+                    const double shift = e.cost * p.list_value[q] / e.a;
+                    cost[k] += shift;
+                    d[k] += shift;
+                    rest += p.list_value[q] * x[k];
+                }
+                x[j] = (e.value - rest) / e.a;
+                set_row_dual(e.row, e.cost / e.a);
+                d[j] = 0.0;
+                col_st[j] = BasisStatus::kBasic;
+                row_st[e.row] = BasisStatus::kAtLower;
+                break;
+            }
+        }
+    }
+
+    // Nonbasic columns exactly at their bounds, then activities and reduced costs from the
+    // model itself.
+    for (int j = 0; j < n; ++j)
+        PlaceColumn(m.col_lower[j], m.col_upper[j], d[j], s, col_st[j], x[j]);
+    r.col_value = x;
+    r.row_activity = rowActivities(m, x);
+    r.row_dual = y;
+    r.col_dual.assign(static_cast<std::size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j) {
+        double dj = m.col_cost[j];
+        for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k) dj -= m.a_value[k] * y[m.a_index[k]];
+        r.col_dual[j] = dj;
+    }
+    for (int i = 0; i < nr; ++i) {
+        BasisStatus& st = row_st[i];
+        if (!Nonbasic(st)) continue;
+        const double rl = m.row_lower[i], ru = m.row_upper[i];
+        if (rl == ru)
+            st = BasisStatus::kFixed;
+        else if (st == BasisStatus::kFixed)
+            st = s * y[i] >= 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+        if (st == BasisStatus::kAtLower && rl == -kInf) st = BasisStatus::kAtUpper;
+        if (st == BasisStatus::kAtUpper && ru == kInf) st = BasisStatus::kAtLower;
+        if (st != BasisStatus::kFixed && rl == -kInf && ru == kInf) st = BasisStatus::kAtZero;
+    }
+    r.basis.col_status = std::move(col_st);
+    r.basis.row_status = std::move(row_st);
+    r.objective = objectiveValue(m, r.col_value);
+    return r;
+}
+
+bool basisMatchesDuals(const Model& m, const SimplexResult& r) {
+    if (r.basis.col_status.size() != static_cast<std::size_t>(m.num_col) ||
+        r.basis.row_status.size() != static_cast<std::size_t>(m.num_row))
+        return false;
+    double scale = 1.0;
+    for (double c : m.col_cost) scale = std::max(scale, 1.0 + std::fabs(c));
+    const double tolerance = 1e-9 * scale;
+    int basic = 0;
+    for (int j = 0; j < m.num_col; ++j)
+        if (r.basis.col_status[j] == BasisStatus::kBasic) {
+            ++basic;
+            if (std::fabs(r.col_dual[j]) > tolerance) return false;
+        }
+    for (int i = 0; i < m.num_row; ++i)
+        if (r.basis.row_status[i] == BasisStatus::kBasic) {
+            ++basic;
+            if (std::fabs(r.row_dual[i]) > tolerance) return false;
+        }
+    return basic == m.num_row;
+}
+
+}  // namespace model

@@ -1,0 +1,83 @@
+// Presolve: reductions that make a model smaller before the simplex method sees it, each
+// recorded on a stack so that postsolve can return the point, the duals (d = c - A^T y in
+// the model's sense) and a basis of the model as stated.
+//
+// With s = +1 (minimise) or -1 (maximise) and the activity bounds of row i from the column
+// bounds,  amin_i = sum_j min(a_ij l_j, a_ij u_j),  amax_i = sum_j max(a_ij l_j, a_ij u_j):
+//
+//   empty row          RL <= 0 <= RU or the model is infeasible; y_i = 0, logical basic.
+//   empty column       x_j at the bound its cost prefers (s c_j > 0: l_j; < 0: u_j);
+//                      that bound infinite: unbounded if the rest is feasible; d_j = c_j.
+//   fixed column       l_j = u_j: x_j = l_j, its terms moved into the row sides and the
+//                      objective constant; d_j = c_j - a_j^T y once y is known.
+//   singleton row      RL <= a x_j <= RU tightens l_j, u_j; if x_j ends at a bound this row
+//                      gave, the row takes its dual  y_i = d_j / a  and x_j turns basic.
+//   forcing row        amin_i = RU (or amax_i = RL): every column of the row sits at the
+//                      bound that reaches it; the row's dual is the smallest multiple t >= 0
+//                      that gives every column a reduced cost of the right sign, and the
+//                      column that fixes t turns basic.
+//   redundant row      RL <= amin_i and amax_i <= RU: the row cannot bind; y_i = 0.
+//   free column        x_j alone in an equation a x_j + r^T x = b, its bounds implied by the
+//   singleton          row:  x_j = (b - r^T x) / a  is substituted out; c -= (c_j / a) r, the
+//                      constant gains c_j b / a, and postsolve sets y_i = c_j / a, x_j basic.
+//
+// The reductions run to a fixed point from queues of the rows and columns that changed.
+// Decisions that would change the model beyond rounding use relative tolerances (1e-9).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "model/primal_simplex.h"
+
+namespace model {
+
+enum class PresolveStatus { kReduced, kInfeasible };
+
+enum class ReductionKind {
+    kEmptyRow,       // row
+    kRedundantRow,   // row
+    kFixedColumn,    // col, value
+    kSingletonRow,   // row, col, a; old and new bounds of the column
+    kForcingRow,     // row, side (+1: at RL by the maxima, -1: at RU by the minima); list
+    kFreeSingleton,  // row, col, a, value = b, cost = c_j; list of the row's other columns
+};
+
+struct Reduction {
+    ReductionKind kind;
+    int row = -1, col = -1;
+    double a = 0.0, value = 0.0, cost = 0.0;
+    double old_lower = 0.0, old_upper = 0.0, new_lower = 0.0, new_upper = 0.0;
+    int side = 0;
+    int first = 0, count = 0;  // the list: list_index / list_value[first, first + count)
+};
+
+struct PresolveResult {
+    PresolveStatus status = PresolveStatus::kReduced;
+    std::string message;  // names the row or column that proves infeasibility
+    Model reduced;
+    std::vector<int> row_of, col_of;  // original index of each reduced row / column
+    std::vector<Reduction> stack;     // in the order made; postsolve undoes them backwards
+    std::vector<int> list_index;
+    std::vector<double> list_value;
+    // Column bounds and costs when presolve ended (all columns; the reduced model's too).
+    std::vector<double> col_lower, col_upper, col_cost;
+    // A column with no entries whose cost drives it to an infinite bound: the model is
+    // unbounded when the rest has a feasible point. -1 when none.
+    int unbounded_col = -1;
+    int rows_removed = 0, cols_removed = 0, nonzeros_removed = 0;
+};
+
+PresolveResult presolve(const Model& m);
+
+// The point, duals and basis of `m` from those of the reduced model (sizes of p.reduced):
+// row activities and reduced costs recomputed from the model, nonbasic columns at their
+// bounds, num_row basic columns and logicals.
+SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexResult& reduced);
+
+// Whether every basic column has a zero reduced cost and every basic row a zero dual
+// (relative 1e-9), and exactly num_row of them are basic.
+bool basisMatchesDuals(const Model& m, const SimplexResult& r);
+
+}  // namespace model

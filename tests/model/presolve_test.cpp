@@ -1,0 +1,240 @@
+// Presolve and postsolve: tiny models that each call for one reduction. The reduced model
+// has the expected size, and the postsolved solution of the reduced model's optimum is an
+// optimum of the model as stated: its objective, residuals below 1e-9, a basis of num_row
+// basic columns whose reduced costs are zero, on which the primal simplex makes no
+// iteration. Models that presolve alone proves infeasible or unbounded say so, naming the
+// row or column.
+#include "model/presolve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/residuals.h"
+#include "model/solve_model.h"
+
+namespace {
+
+using model::kInf;
+using model::ReductionKind;
+
+struct Row {
+    std::vector<double> a;  // one per column
+    double lower, upper;
+};
+
+model::Model Build(model::Sense sense, std::vector<double> cost, std::vector<double> lower,
+                   std::vector<double> upper, const std::vector<Row>& rows) {
+    model::Model m;
+    m.name = "tiny";
+    m.sense = sense;
+    m.num_col = static_cast<int>(cost.size());
+    m.num_row = static_cast<int>(rows.size());
+    m.col_cost = std::move(cost);
+    m.col_lower = std::move(lower);
+    m.col_upper = std::move(upper);
+    m.a_start.push_back(0);
+    for (int j = 0; j < m.num_col; ++j) {
+        for (int i = 0; i < m.num_row; ++i)
+            if (rows[i].a[j] != 0.0) {
+                m.a_index.push_back(i);
+                m.a_value.push_back(rows[i].a[j]);
+            }
+        m.a_start.push_back(static_cast<int>(m.a_index.size()));
+        m.col_names.push_back("x" + std::to_string(j));
+    }
+    for (int i = 0; i < m.num_row; ++i) {
+        m.row_lower.push_back(rows[i].lower);
+        m.row_upper.push_back(rows[i].upper);
+        m.row_names.push_back("r" + std::to_string(i));
+    }
+    return m;
+}
+
+model::SolveOptions Options(bool presolve) {
+    model::SolveOptions options;
+    options.presolve = presolve;
+    options.simplex.iteration_limit = 10000;
+    return options;
+}
+
+struct Case {
+    const char* name;
+    model::Model m;
+    ReductionKind kind;  // made at least once
+    int reduced_rows, reduced_cols;
+    bool unique = true;  // one optimal point and one set of duals
+};
+
+constexpr model::Sense kMin = model::Sense::kMinimize;
+constexpr model::Sense kMax = model::Sense::kMaximize;
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    // r0 has no entries
+    cases.push_back({"empty row",
+                     Build(kMin, {1, 2}, {0, 0}, {kInf, kInf},
+                           {{{0, 0}, -1, 1}, {{1, 1}, 1, kInf}, {{1, -1}, -2, 2}}),
+                     ReductionKind::kEmptyRow, 2, 2});
+    // x2 in no row, maximised at its upper bound
+    cases.push_back({"empty column",
+                     Build(kMax, {1, 1, 3}, {0, 0, 1}, {4, 4, 5},
+                           {{{1, 2, 0}, -kInf, 6}, {{3, 1, 0}, -kInf, 9}}),
+                     ReductionKind::kFixedColumn, 2, 2});
+    cases.push_back({"fixed column",
+                     Build(kMin, {1, 1, -1}, {0, 0, 2}, {kInf, kInf, 2},
+                           {{{1, 1, 1}, 3, kInf}, {{1, -1, 1}, -kInf, 4}}),
+                     ReductionKind::kFixedColumn, 2, 2});
+    // 2 x0 >= 4 binds at the optimum: the row takes the dual of x0's bound
+    cases.push_back({"singleton row",
+                     Build(kMin, {1, 1}, {0, 0}, {kInf, kInf},
+                           {{{2, 0}, 4, kInf}, {{1, 1}, 1, kInf}, {{1, -1}, -kInf, 5}}),
+                     ReductionKind::kSingletonRow, 1, 2});
+    // the same with a negative entry and a maximisation: the bound comes from the upper side
+    cases.push_back({"singleton row, negative entry",
+                     Build(kMax, {2, 1}, {0, 0}, {10, 10},
+                           {{{-2, 0}, -6, kInf}, {{1, 1}, -kInf, 12}, {{1, -1}, -kInf, 5}}),
+                     ReductionKind::kSingletonRow, 1, 2});
+    // x0 + x1 <= 0 with both >= 0 fixes both at 0, although their costs pull them up
+    cases.push_back({"forcing row",
+                     Build(kMin, {-1, -2, 1}, {0, 0, 0}, {kInf, kInf, kInf},
+                           {{{1, 1, 0}, -kInf, 0}, {{1, 1, 1}, 1, kInf}}),
+                     ReductionKind::kForcingRow, 0, 0});
+    // x0 - x1 >= 4 with x0 <= 4 and x1 >= 0: x0 = 4, x1 = 0; then r1 and r2 bound x2
+    // (degenerate: x0's upper bound and r0 both hold it)
+    cases.push_back({"forcing row at its lower side",
+                     Build(kMax, {1, 1, 1}, {0, 0, 0}, {4, kInf, 3},
+                           {{{1, -1, 0}, 4, kInf}, {{1, 1, 1}, -kInf, 6}, {{0, 1, 2}, -kInf, 5}}),
+                     ReductionKind::kForcingRow, 0, 0, false});
+    cases.push_back({"redundant row",
+                     Build(kMin, {1, 2}, {0, 0}, {1, 1},
+                           {{{1, 1}, -kInf, 10}, {{1, 1}, 1, kInf}, {{1, -1}, -0.5, 0.5}}),
+                     ReductionKind::kRedundantRow, 2, 2});
+    // x2 free, only in the equation: substituted out, its cost moved onto x0 and x1
+    cases.push_back({"free column singleton",
+                     Build(kMin, {1, 2, 3}, {0, 0, -kInf}, {3, 3, kInf},
+                           {{{1, 1, 1}, 4, 4}, {{1, -1, 0}, -kInf, 1}, {{1, 2, 0}, 1, kInf}}),
+                     ReductionKind::kFreeSingleton, 2, 2});
+    // x2 in [0, 10] is implied free by the equation and the boxes of x0, x1
+    cases.push_back({"implied free column singleton",
+                     Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
+                           {{{1, 1, 1}, 8, 8}, {{1, 2, 0}, -kInf, 7}, {{2, 1, 0}, -kInf, 7}}),
+                     ReductionKind::kFreeSingleton, 2, 2});
+    // a chain: the singleton rows fix x0 (twice: degenerate duals), which makes r2 a
+    // singleton
+    cases.push_back(
+        {"chain of reductions",
+         Build(kMin, {1, 1, 1}, {0, 0, 0}, {kInf, kInf, 5},
+               {{{1, 0, 0}, 2, 2}, {{3, 0, 0}, 6, 6}, {{1, 1, 0}, 3, kInf}, {{0, 1, 1}, 2, kInf}}),
+         ReductionKind::kSingletonRow, 1, 2, false});
+    return cases;
+}
+
+bool HasReduction(const model::PresolveResult& p, ReductionKind kind) {
+    for (const model::Reduction& r : p.stack)
+        if (r.kind == kind) return true;
+    return false;
+}
+
+TEST(Presolve, EachReductionPostsolvesToAnOptimalBasisOfTheModel) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const model::Model& m = c.m;
+        ASSERT_EQ(model::validate(m), "");
+        const model::PresolveResult p = model::presolve(m);
+        ASSERT_EQ(p.status, model::PresolveStatus::kReduced) << p.message;
+        EXPECT_TRUE(HasReduction(p, c.kind));
+        EXPECT_EQ(p.reduced.num_row, c.reduced_rows);
+        EXPECT_EQ(p.reduced.num_col, c.reduced_cols);
+        EXPECT_EQ(model::validate(p.reduced), "");
+        EXPECT_EQ(p.rows_removed, m.num_row - p.reduced.num_row);
+        EXPECT_EQ(p.cols_removed, m.num_col - p.reduced.num_col);
+
+        const model::ModelSolution plain = model::solveModel(m, Options(false));
+        ASSERT_EQ(plain.result.status, model::SolveStatus::kOptimal);
+        const model::ModelSolution reduced = model::solveModel(p.reduced, Options(false));
+        ASSERT_EQ(reduced.result.status, model::SolveStatus::kOptimal);
+        const model::SimplexResult post = model::postsolve(m, p, reduced.result);
+        EXPECT_NEAR(post.objective, plain.result.objective, 1e-9 * (1 + std::fabs(post.objective)));
+        model::Residuals res = model::primalResiduals(m, post.col_value, post.row_activity);
+        model::addDualResiduals(m, post.col_value, post.row_activity, post.row_dual, post.col_dual,
+                                res);
+        EXPECT_LT(res.primal(), 1e-9);
+        EXPECT_LT(res.dual(), 1e-9);
+        EXPECT_TRUE(model::basisMatchesDuals(m, post));
+        // the basis is optimal: the primal from it has nothing left to do
+        const model::SimplexResult again = model::solvePrimal(m, {}, post.basis);
+        EXPECT_EQ(again.status, model::SolveStatus::kOptimal);
+        EXPECT_EQ(again.iterations, 0);
+        EXPECT_NEAR(again.objective, plain.result.objective,
+                    1e-9 * (1 + std::fabs(post.objective)));
+        if (!c.unique) continue;
+        for (int j = 0; j < m.num_col; ++j) {
+            EXPECT_NEAR(post.col_value[j], plain.result.col_value[j], 1e-9) << "column " << j;
+            EXPECT_NEAR(post.col_dual[j], plain.result.col_dual[j], 1e-9) << "column " << j;
+        }
+        for (int i = 0; i < m.num_row; ++i)
+            EXPECT_NEAR(post.row_dual[i], plain.result.row_dual[i], 1e-9) << "row " << i;
+    }
+}
+
+TEST(Presolve, SolveModelRunsItAndReportsTheReduction) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const model::Model& m = c.m;
+        const model::ModelSolution plain = model::solveModel(m, Options(false));
+        EXPECT_FALSE(plain.presolve.ran);
+
+        const model::ModelSolution full = model::solveModel(m, Options(true));
+        ASSERT_EQ(full.result.status, model::SolveStatus::kOptimal);
+        EXPECT_TRUE(full.presolve.ran);
+        EXPECT_FALSE(full.presolve.cleaned_up);
+        EXPECT_EQ(full.presolve.rows_removed, m.num_row - c.reduced_rows);
+        EXPECT_EQ(full.presolve.cols_removed, m.num_col - c.reduced_cols);
+        EXPECT_NEAR(full.result.objective, plain.result.objective,
+                    1e-9 * (1 + std::fabs(plain.result.objective)));
+        EXPECT_LT(full.residuals.primal(), 1e-9);
+        EXPECT_LT(full.residuals.dual(), 1e-9);
+        EXPECT_TRUE(model::basisMatchesDuals(m, full.result));
+    }
+}
+
+TEST(Presolve, ProvesInfeasibilityAndUnboundednessNamingTheCause) {
+    struct Verdict {
+        const char* name;
+        model::Model m;
+        model::SolveStatus status;
+        const char* named;
+    };
+    const std::vector<Verdict> verdicts = {
+        {"row out of reach", Build(kMin, {1, 1}, {0, 0}, {kInf, kInf}, {{{1, 1}, -kInf, -1}}),
+         model::SolveStatus::kInfeasible, "row r0"},
+        {"empty row excluding zero",
+         Build(kMin, {1, 1}, {0, 0}, {kInf, kInf}, {{{1, 1}, 1, kInf}, {{0, 0}, 1, 2}}),
+         model::SolveStatus::kInfeasible, "row r1"},
+        {"singleton row beyond the bound",
+         Build(kMin, {1, 1}, {0, 0}, {1, kInf}, {{{2, 0}, 3, kInf}, {{1, 1}, 1, kInf}}),
+         model::SolveStatus::kInfeasible, "column x0"},
+        {"empty column with an improving cost",
+         Build(kMin, {1, -1}, {0, 0}, {kInf, kInf}, {{{1, 0}, 1, kInf}}),
+         model::SolveStatus::kUnbounded, "column x1"},
+    };
+    for (const Verdict& v : verdicts) {
+        SCOPED_TRACE(v.name);
+        const model::ModelSolution s = model::solveModel(v.m, Options(true));
+        EXPECT_EQ(s.result.status, v.status);
+        EXPECT_NE(s.result.message.find(v.named), std::string::npos) << s.result.message;
+        EXPECT_EQ(model::solveModel(v.m, Options(false)).result.status, v.status);
+    }
+}
+
+// An empty column that could run off is only unbounded when the rest has a point.
+TEST(Presolve, AnUnboundedEmptyColumnInAnInfeasibleModelIsInfeasible) {
+    const model::Model m = Build(kMin, {1, 1, -1}, {0, 0, 0}, {kInf, kInf, kInf},
+                                 {{{1, 1, 0}, 2, kInf}, {{1, 1, 0}, -kInf, 1}});
+    EXPECT_EQ(model::solveModel(m, Options(true)).result.status, model::SolveStatus::kInfeasible);
+}
+
+}  // namespace
