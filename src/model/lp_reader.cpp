@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "model/lp_lexer.h"
-#include "model/mps_reader.h"
+#include "model/number_limits.h"
 #include "model/text_file.h"
 
 namespace model {

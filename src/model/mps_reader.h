@@ -22,13 +22,9 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/number_limits.h"
 
 namespace model {
-
-constexpr double kMpsInfinity = 1e30;
-constexpr double kSmallestEntry = 1e-15;
-constexpr double kLargestEntry = 1e15;
-constexpr double kSmallestValue = 1e-30;
 
 // What the file says beyond the Model.
 struct MpsDetails {
@@ -44,8 +40,5 @@ bool readMpsText(std::string_view text, Model& model, std::string& error, MpsDet
 // Reads `path` (gzip or plain; a regular file). False with `error` set when the file cannot be
 // opened, is not a regular file, is truncated or damaged, or cannot be parsed.
 bool readMpsFile(const std::string& path, Model& model, std::string& error, MpsDetails& details);
-
-// `text` with every byte below 0x20 and 0x7f written as \xNN, for messages.
-std::string escapeForMessage(std::string_view text);
 
 }  // namespace model

@@ -16,6 +16,7 @@
 #include "model/mps_reader.h"
 #include "model/residuals.h"
 #include "model/solution_file.h"
+#include "model/text_file.h"
 #include "pfi_run.h"
 #include "primal_run.h"
 #include "run_outcome.h"
