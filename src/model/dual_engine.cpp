@@ -29,6 +29,10 @@ constexpr double kDoubtfulViolation = 1e-6;
 constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
 constexpr int kStrictestLevel = 3;
 constexpr std::uint64_t kPerturbationSeed = 0xd0a1d0a1ULL;
+// Beyond kIterationsPerColumn (n + m) + kIterationAllowance iterations the run is taken for
+// stalled, whatever the objective did.
+constexpr long long kIterationsPerColumn = 50;
+constexpr long long kIterationAllowance = 100000;
 
 bool isBoxed(double l, double u) {
     return std::isfinite(l) && std::isfinite(u) && l < u;
@@ -278,12 +282,13 @@ int DualEngine::mendDualInfeasibilities() {
     return left;
 }
 
-void DualEngine::tighten(const char* why) {
+// Stricter pivots in the factor and the ratio test; with `shorter`, shorter update runs too.
+void DualEngine::tighten(const char* why, bool shorter) {
     ++retreats_;
     const int level = std::min(retreats_, kStrictestLevel);
     factor_.setPivotThreshold(std::max(factor_.pivotThreshold(), kPivotThresholds[level]));
     ratio_tol_.pivot = std::min(1e-5, ratio_tol_.pivot * 10.0);
-    factor_.setUpdateLimit(std::max(20, 100 >> std::min(retreats_, 3)));
+    if (shorter) factor_.setUpdateLimit(std::max(50, 100 >> std::min(retreats_, 1)));
     need_rebuild_ = true;
     log(std::string("retreat: ") + why);
 }
@@ -326,6 +331,10 @@ bool DualEngine::rebuild() {
     }
     fresh_ = true;
     need_rebuild_ = false;
+    if (restart_window_) {
+        restartWindow();
+        restart_window_ = false;
+    }
     if (options_.log_level > 0) {
         char line[200];
         std::snprintf(line, sizeof line,
@@ -335,16 +344,20 @@ bool DualEngine::rebuild() {
                       dual_drift, primal_residual, dual_residual, factor_.numUpdates());
         log(line);
     }
-    if (left > 0) handover_ = Handover::kCleanup;
+    if (left > 0) {
+        log(std::to_string(left) + " reduced costs of the wrong sign without the perturbation");
+        handover_ = Handover::kCleanup;
+    }
     const bool strictest = factor_.pivotThreshold() >= kPivotThresholds[kStrictestLevel];
     if ((primal_residual > kResidualTolerance || dual_residual > kResidualTolerance) &&
         !strictest) {
-        tighten("large residuals of the fresh solves");
+        tighten("large residuals of the fresh solves", false);
         return true;
     }
-    if (primal_drift > kDriftTolerance || dual_drift > kDriftTolerance) {
-        if (retreats_ >= kMaxRetreats) return false;
-        tighten("values drifted since the last refactorisation");
+    // the primal values are only used to choose rows and are fresh now; drifting reduced
+    // costs may have hidden dual infeasibilities, which the mend above has dealt with
+    if (dual_drift > kDriftTolerance && retreats_ < kMaxRetreats) {
+        tighten("reduced costs drifted since the last refactorisation", true);
         need_rebuild_ = false;  // the values are fresh; the next build uses the new pivots
     }
     return true;
@@ -365,6 +378,7 @@ void DualEngine::enterPhase(int phase) {
     }
     need_rebuild_ = true;
     fresh_ = false;
+    restart_window_ = true;
 }
 
 void DualEngine::removePerturbation() {
@@ -374,6 +388,7 @@ void DualEngine::removePerturbation() {
     cleanup_ = true;
     need_rebuild_ = true;
     fresh_ = false;
+    restart_window_ = true;
 }
 
 bool DualEngine::limitReached() {
@@ -399,14 +414,29 @@ bool DualEngine::limitReached() {
     return false;
 }
 
-// True when the dual objective has not moved over a long window even with the costs
-// perturbed (more each round).
-bool DualEngine::stalled() {
-    if (iterations_ - window_start_ < window_length_) return false;
-    const double gained = progress_ - window_progress_;
+// The objective of the working costs at the current basic point: the dual objective, which
+// rises with every step that is not degenerate.
+double DualEngine::workingObjective() const {
+    double obj = 0.0;
+    for (int j = 0; j < nt_; ++j) obj += cost_[j] * x_[j];
+    return obj;
+}
+
+// Starts a new window of the stall watch (after the costs or the bounds changed).
+void DualEngine::restartWindow() {
     window_start_ = iterations_;
-    window_progress_ = progress_;
-    if (gained > 1e-9 * (1.0 + std::fabs(objective()))) return false;
+    window_value_ = workingObjective();
+}
+
+// True when the dual objective has not risen over a long window even with the costs
+// perturbed (more each round), or after far more iterations than any model should need.
+bool DualEngine::stalled() {
+    if (iterations_ > kIterationsPerColumn * nt_ + kIterationAllowance) return true;
+    if (iterations_ - window_start_ < window_length_) return false;
+    const double value = workingObjective();
+    const double gained = value - window_value_;
+    restartWindow();
+    if (gained > 1e-9 * (1.0 + std::fabs(value))) return false;
     if (perturbation_rounds_ < kMaxPerturbationRounds && !cleanup_) {
         ++perturbation_rounds_;
         perturbCosts(n_, base_lower_, base_upper_,
@@ -415,6 +445,7 @@ bool DualEngine::stalled() {
         perturbed_ = true;
         need_rebuild_ = true;
         fresh_ = false;
+        restart_window_ = true;
         log("no progress: costs perturbed");
         return false;
     }
@@ -496,6 +527,10 @@ DualEngine::Step DualEngine::optimalOrCleanup() {
         return Step::kContinue;
     }
     if (primal_off || dual_off) {
+        char line[120];
+        std::snprintf(line, sizeof line, "polished point still off: primal %.1e dual %.1e",
+                      finalPrimalViolation(), finalDualViolation());
+        log(line);
         handover_ = Handover::kCleanup;
         return Step::kDone;
     }
@@ -515,8 +550,7 @@ DualEngine::Step DualEngine::iterate() {
     }
     if (stalled()) {
         status_ = SolveStatus::kStalled;
-        message_ = "stalled: no progress after " + std::to_string(window_length_) +
-                   " iterations, even with perturbed costs";
+        message_ = "stalled: no progress of the dual objective, even with perturbed costs";
         handover_ = Handover::kFailure;
         return Step::kDone;
     }
@@ -557,7 +591,7 @@ DualEngine::Step DualEngine::iterate() {
                 handover_ = Handover::kFailure;
                 return Step::kDone;
             }
-            tighten("dual ray in phase 1");
+            tighten("dual ray in phase 1", false);
             return Step::kContinue;
         }
         status_ = SolveStatus::kInfeasible;
@@ -593,7 +627,7 @@ DualEngine::Step DualEngine::iterate() {
             handover_ = Handover::kFailure;
             return Step::kDone;
         }
-        if (fresh_) tighten("pivot row and column disagree");
+        if (fresh_) tighten("pivot row and column disagree", true);
         need_rebuild_ = true;
         return Step::kContinue;
     }
@@ -652,7 +686,6 @@ DualEngine::Step DualEngine::iterate() {
     fresh_ = false;
     ++iterations_;
     if (phase_ == 1) ++phase1_iterations_;
-    progress_ += std::fabs(delta) * ratio_.step;
     return Step::kContinue;
 }
 

@@ -53,12 +53,14 @@ class DualEngine {
     int mendDualInfeasibilities();
     void enterPhase(int phase);
     void removePerturbation();
-    void tighten(const char* why);
+    void tighten(const char* why, bool shorter);
     Step iterate();
     Step optimalOrCleanup();
     void flipColumns(const std::vector<int>& flips);
     bool limitReached();
     bool stalled();
+    double workingObjective() const;
+    void restartWindow();
     double objective() const;
     SimplexResult result() const;
     void log(const std::string& line) const;
@@ -105,8 +107,8 @@ class DualEngine {
     Handover handover_ = Handover::kNone;
 
     // stall watch: progress of the dual objective over a window of iterations
-    double progress_ = 0.0;
-    double window_progress_ = 0.0;
+    double window_value_ = 0.0;
+    bool restart_window_ = true;
     long long window_start_ = 0;
     long long window_length_ = 0;
 

@@ -7,6 +7,11 @@
 
 namespace model {
 
+namespace {
+// The part of the initial slope below which the slope counts as zero.
+constexpr double kSlopeTolerance = 1e-9;
+}  // namespace
+
 void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>& position,
                         const std::vector<Move>& move, const std::vector<double>& d,
                         const std::vector<double>& lower, const std::vector<double>& upper,
@@ -32,45 +37,52 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>
         }
         candidates_.push_back({j, a, d[j] / a});
     }
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& x, const Candidate& y) { return x.ratio < y.ratio; });
+    // The breakpoints are taken in order from a heap: most iterations pass only a few.
+    const auto later = [](const Candidate& x, const Candidate& y) { return x.ratio > y.ratio; };
+    std::make_heap(candidates_.begin(), candidates_.end(), later);
+    auto heap_end = candidates_.end();
+    // pops the next breakpoint; it lands at *heap_end, so the taken ones are sorted at the back
+    const auto next = [&]() -> const Candidate& {
+        std::pop_heap(candidates_.begin(), heap_end, later);
+        --heap_end;
+        return *heap_end;
+    };
     // pass the boxed breakpoints while the slope stays positive
-    double slope = std::fabs(delta);
-    const int count = static_cast<int>(candidates_.size());
-    int start = 0;
-    for (; start < count; ++start) {
-        const Candidate& c = candidates_[start];
+    const double initial_slope = std::fabs(delta);
+    double slope = initial_slope;
+    bool stopped = false;
+    while (heap_end != candidates_.begin()) {
+        const Candidate& c = next();
         const double range = upper[c.j] - lower[c.j];
-        if (!std::isfinite(range)) break;
-        const double fall = std::fabs(c.a) * range;
-        if (slope - fall <= 0.0) break;
+        const double fall = std::isfinite(range) ? std::fabs(c.a) * range : kInf;
+        // a slope that would end at zero (within rounding) stops here: past it nothing is gained
+        if (slope - fall <= kSlopeTolerance * initial_slope) {
+            stopped = true;
+            break;
+        }
         slope -= fall;
+        result.flips.push_back(c.j);
     }
-    if (start == count) {
+    if (!stopped) {
         // every breakpoint passed with the slope still positive: a ray (no flips matter)
         result.flips.clear();
         return;
     }
-    // Harris: the largest step that leaves each reduced cost within the tolerance, over the
-    // breakpoints from `start` on (sorted, so the scan stops once they pass t_max)
+    // Harris over the breakpoints from the stop on, in order: once one lies beyond t_max, so
+    // do the rest, and none can lower t_max (each relaxed ratio is at least its ratio)
     const double tol = tolerances.dual_feasibility;
-    double t_max = kInf;
-    for (int k = start; k < count; ++k) {
-        const Candidate& c = candidates_[k];
+    auto relaxed = [&](const Candidate& c) { return (d[c.j] + (c.a > 0.0 ? tol : -tol)) / c.a; };
+    double t_max = relaxed(*heap_end);
+    Candidate best = *heap_end;
+    while (heap_end != candidates_.begin()) {
+        const Candidate& c = candidates_.front();  // the next one, not yet popped
         if (c.ratio > t_max) break;
-        const double relaxed = (d[c.j] + (c.a > 0.0 ? tol : -tol)) / c.a;
-        t_max = std::min(t_max, relaxed);
+        const Candidate& taken = next();
+        t_max = std::min(t_max, relaxed(taken));
+        if (taken.ratio <= t_max && std::fabs(taken.a) > std::fabs(best.a)) best = taken;
     }
-    int best = start;
-    for (int k = start; k < count; ++k) {
-        const Candidate& c = candidates_[k];
-        if (c.ratio > t_max) break;
-        if (std::fabs(c.a) > std::fabs(candidates_[best].a)) best = k;
-    }
-    result.entering = candidates_[best].j;
-    result.step = std::max(0.0, candidates_[best].ratio);
-    result.flips.reserve(start);
-    for (int k = 0; k < start; ++k) result.flips.push_back(candidates_[k].j);
+    result.entering = best.j;
+    result.step = std::max(0.0, best.ratio);
 }
 
 }  // namespace model

@@ -23,7 +23,8 @@ SimplexResult finishWithPrimal(const Model& model, const SimplexOptions& options
     // a clean-up starts next to the optimum: perturbing the bounds would only move it away
     if (handover == DualEngine::Handover::kCleanup) primal.perturbation = Perturbation::kOnStall;
     if (options.log_level > 0) {
-        std::fprintf(stderr, "dual hands over to the primal (%s)\n",
+        std::fprintf(stderr, "dual hands over to the primal after %lld iterations (%s)\n",
+                     dual.iterations,
                      handover == DualEngine::Handover::kCleanup          ? "clean-up"
                      : handover == DualEngine::Handover::kDualInfeasible ? "dual infeasible"
                      : handover == DualEngine::Handover::kDoubtfulRay    ? "doubtful ray"
