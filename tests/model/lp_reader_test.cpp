@@ -4,23 +4,25 @@
 #include "model/lp_reader.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "model/mps_reader.h"
+#include "model_file_bytes.h"
 #include "support/random_models.h"
+#include "support/text_mutation.h"
 
 namespace {
+
+using model_files::Gzip;
+using model_files::WriteFile;
 
 using model::kInf;
 using model::Sense;
@@ -489,9 +491,7 @@ TEST(LpReader, RandomModelsReadAsTheirMpsTwins) {
     std::mt19937_64 rng(13);
     for (int k = 0; k < 300; ++k) {
         model::Model original = test_models::RandomModel(rng);
-        for (std::string& name : original.col_names)
-            for (char& c : name)
-                if (c == ' ') c = '_';
+        test_models::FreeFormatNames(original);
         const std::string lp_text = WriteLp(original);
         const std::string mps_text = test_models::WriteMps(original, false);
         SCOPED_TRACE(lp_text);
@@ -541,23 +541,6 @@ TEST(LpReader, APeersLpFileReadsAsTheNetlibMps) {
     EXPECT_EQ(ColumnsByName(lp), ColumnsByName(mps));
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string Gzip(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "/packed.gz";
-    gzFile f = gzopen(path.c_str(), "wb");
-    gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
-    gzclose(f);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(LpReader, ReadsGzipAndPlainFilesAndRefusesDamagedOnes) {
     const std::string plain = WriteFile("plant.lp", kNetlibLikeLp);
     const std::string packed = Gzip(kNetlibLikeLp);
@@ -593,25 +576,7 @@ TEST(LpReader, FuzzedInputGivesAConsistentModelOrAnErrorWithItsLine) {
     const char alphabet[] = " \t\n\\:<=>+-.eE0123456789xyinfINFSTBoundsEnd[";
     int parsed = 0;
     for (int k = 0; k < 3000; ++k) {
-        std::string text = base;
-        const int edits = 1 + static_cast<int>(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            const std::size_t at = rng() % (text.size() + 1);
-            switch (rng() % 4) {
-                case 0:
-                    if (at < text.size()) text[at] = alphabet[rng() % (sizeof alphabet - 1)];
-                    break;
-                case 1:
-                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
-                    break;
-                case 2:
-                    if (at < text.size()) text.erase(at, 1 + rng() % 8);
-                    break;
-                default:
-                    text.resize(at);
-                    break;
-            }
-        }
+        const std::string text = test_text::Mutated(base, alphabet, rng);
         model::Model m;
         std::string error;
         if (!model::readLpText(text, m, error)) {

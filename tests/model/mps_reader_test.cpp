@@ -5,19 +5,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "model_file_bytes.h"
 #include "support/random_models.h"
+#include "support/text_mutation.h"
 
 namespace {
+
+using model_files::Gzip;
+using model_files::WriteFile;
 
 using model::kInf;
 
@@ -145,10 +147,7 @@ TEST(MpsReader, RandomModelsRoundTripInBothFormats) {
         for (bool fixed : {false, true}) {
             // Names with spaces exist only in the fixed format.
             model::Model written = original;
-            if (!fixed)
-                for (std::string& name : written.col_names)
-                    for (char& c : name)
-                        if (c == ' ') c = '_';
+            if (!fixed) test_models::FreeFormatNames(written);
             std::string text = test_models::WriteMps(written, fixed);
             model::Model m;
             std::string error;
@@ -292,23 +291,6 @@ TEST(MpsReader, BytesThatDoNotPrintAreEscapedInMessages) {
     EXPECT_EQ(error.find('\0'), std::string::npos);
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string Gzip(const std::string& text) {
-    std::string path = ::testing::TempDir() + "/packed.mps.gz";
-    gzFile g = gzopen(path.c_str(), "wb");
-    gzwrite(g, text.data(), static_cast<unsigned>(text.size()));
-    gzclose(g);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(MpsReader, ReadsGzipAndPlainFiles) {
     const std::string plain = WriteFile("every.mps", kEverySection);
     const std::string packed = WriteFile("every.mps.gz", Gzip(kEverySection));
@@ -374,25 +356,7 @@ TEST(MpsReader, FuzzedInputGivesAConsistentModelOrAnErrorWithItsLine) {
     const char alphabet[] = " \t\n*-+.eE0123456789ABCNRXLGUPFIMOTSV'";
     int parsed = 0;
     for (int k = 0; k < 3000; ++k) {
-        std::string text = base;
-        int edits = 1 + int(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            std::size_t at = rng() % (text.size() + 1);
-            switch (rng() % 4) {
-                case 0:
-                    if (at < text.size()) text[at] = alphabet[rng() % (sizeof alphabet - 1)];
-                    break;
-                case 1:
-                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
-                    break;
-                case 2:
-                    if (at < text.size()) text.erase(at, 1 + rng() % 8);
-                    break;
-                default:
-                    text.resize(at);
-                    break;
-            }
-        }
+        const std::string text = test_text::Mutated(base, alphabet, rng);
         model::Model m;
         std::string error;
         if (!model::readMpsText(text, m, error)) {

@@ -29,10 +29,7 @@ TEST(SolveModel, RandomModelsInBothFormatsReachTheOptimumOfTheOriginal) {
         test_models::Truth truth = test_models::Enumerate(original);
         for (bool fixed : {false, true}) {
             model::Model written = original;
-            if (!fixed)
-                for (std::string& name : written.col_names)
-                    for (char& c : name)
-                        if (c == ' ') c = '_';
+            if (!fixed) test_models::FreeFormatNames(written);
             const std::string text = test_models::WriteMps(written, fixed);
             model::Model m;
             std::string error;

@@ -11,6 +11,7 @@
 #include "canonical_form.h"
 #include "model/mps_reader.h"
 #include "support/random_models.h"
+#include "support/text_mutation.h"
 #include "support/vertex_enumeration.h"
 #include "two_phase.h"
 
@@ -29,10 +30,7 @@ TEST(PfiRoute, RandomModelsInBothFormatsReachTheOptimumOfTheOriginal) {
         test_models::Truth truth = test_models::Enumerate(original);
         for (bool fixed : {false, true}) {
             model::Model written = original;
-            if (!fixed)
-                for (std::string& name : written.col_names)
-                    for (char& c : name)
-                        if (c == ' ') c = '_';
+            if (!fixed) test_models::FreeFormatNames(written);
             std::string text = test_models::WriteMps(written, fixed);
             model::Model m;
             std::string error;
@@ -103,25 +101,7 @@ TEST(PfiRoute, FuzzedModelsNeverCrashOrHang) {
     const char alphabet[] = " \t\n*-+.eE0123456789ABCNRXLGUPFIMOTSV'";
     int solved = 0;
     for (int k = 0; k < 3000; ++k) {
-        std::string text = base;
-        int edits = 1 + int(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            std::size_t at = rng() % (text.size() + 1);
-            switch (rng() % 4) {
-                case 0:
-                    if (at < text.size()) text[at] = alphabet[rng() % (sizeof alphabet - 1)];
-                    break;
-                case 1:
-                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
-                    break;
-                case 2:
-                    if (at < text.size()) text.erase(at, 1 + rng() % 8);
-                    break;
-                default:
-                    text.resize(at);
-                    break;
-            }
-        }
+        const std::string text = test_text::Mutated(base, alphabet, rng);
         model::Model m;
         std::string error;
         if (!model::readMpsText(text, m, error)) continue;

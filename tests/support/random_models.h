@@ -120,6 +120,13 @@ inline std::string MpsLine(bool fixed, const std::string& f1, const std::string&
     return s + "\n";
 }
 
+// Blanks in column names become '_': only the fixed format can hold a name with a blank.
+inline void FreeFormatNames(model::Model& m) {
+    for (std::string& name : m.col_names)
+        for (char& c : name)
+            if (c == ' ') c = '_';
+}
+
 // The model as an MPS file. Rows: E for equal sides, G for a lower side only, L otherwise
 // (with a range for two sides); a free row is L with a right-hand side of 1e30 (infinite).
 inline std::string WriteMps(const model::Model& m, bool fixed) {
