@@ -14,12 +14,18 @@ bool Nonbasic(BasisStatus s) {
     return s != BasisStatus::kBasic;
 }
 
-// A nonbasic column at its bound, its status by the model's bounds.
+// A value the engine left this near its bound stays as it is (its row activities were
+// computed with it); one farther off is put on the bound.
+void Snap(double bound, double& x) {
+    if (std::fabs(x - bound) > 1e-9 * (1.0 + std::fabs(bound))) x = bound;
+}
+
+// The status of a nonbasic column by the model's bounds, its value at that bound.
 void PlaceColumn(double lower, double upper, double d, double s, BasisStatus& status, double& x) {
     if (!Nonbasic(status)) return;
     if (lower == upper) {
         status = BasisStatus::kFixed;
-        x = lower;
+        Snap(lower, x);
         return;
     }
     bool at_upper = status == BasisStatus::kAtUpper;
@@ -35,10 +41,10 @@ void PlaceColumn(double lower, double upper, double d, double s, BasisStatus& st
     if (!at_upper && lower == -kInf) at_upper = upper < kInf;
     if (at_upper) {
         status = BasisStatus::kAtUpper;
-        x = upper;
+        Snap(upper, x);
     } else if (lower > -kInf) {
         status = BasisStatus::kAtLower;
-        x = lower;
+        Snap(lower, x);
     } else {
         status = BasisStatus::kAtZero;
         x = 0.0;
@@ -135,7 +141,6 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 set_row_dual(i, d[j] / e.a);
                 d[j] = 0.0;
                 col_st[j] = BasisStatus::kBasic;
-                x[j] = at_lower ? e.new_lower : e.new_upper;
                 row_st[i] = at_lower == (e.a > 0) ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 break;
             }
@@ -182,8 +187,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
         }
     }
 
-    // Nonbasic columns exactly at their bounds, then activities and reduced costs from the
-    // model itself.
+    // Statuses by the model's bounds, then activities and reduced costs from the model itself.
     for (int j = 0; j < n; ++j)
         PlaceColumn(m.col_lower[j], m.col_upper[j], d[j], s, col_st[j], x[j]);
     r.col_value = x;
@@ -206,6 +210,11 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
         if (st == BasisStatus::kAtLower && rl == -kInf) st = BasisStatus::kAtUpper;
         if (st == BasisStatus::kAtUpper && ru == kInf) st = BasisStatus::kAtLower;
         if (st != BasisStatus::kFixed && rl == -kInf && ru == kInf) st = BasisStatus::kAtZero;
+        // a nonbasic row's activity is its side (A x differs from it by rounding)
+        if (st == BasisStatus::kAtLower || st == BasisStatus::kFixed)
+            r.row_activity[i] = rl;
+        else if (st == BasisStatus::kAtUpper)
+            r.row_activity[i] = ru;
     }
     r.basis.col_status = std::move(col_st);
     r.basis.row_status = std::move(row_st);
