@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_data.h"
@@ -61,13 +62,17 @@ struct AppTest : ::testing::Test {
         std::system(("cp '" + from + "' '" + dir + "/" + to + "'").c_str());
     }
 
-    void run(std::vector<std::string> args = {}) {
+    // The program's main with `args` after its name; returns its exit status.
+    static int run_program(std::vector<std::string> args) {
         std::vector<char*> argv;
         static char program[] = "tabulon";
         argv.push_back(program);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        RunTabulon(static_cast<int>(argv.size() - 1), argv.data());
+        return RunTabulon(static_cast<int>(argv.size() - 1), argv.data());
+    }
+    void run(std::vector<std::string> args = {}) {
+        run_program(std::move(args));
         EXPECT_TRUE(hb.script_done()) << "the program ended before the script did";
     }
 

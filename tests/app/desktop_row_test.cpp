@@ -30,12 +30,7 @@ struct DesktopRowTest : AppTest {
             copy(std::string(TABULON_EXAMPLES_DIR) + "/" + name, name);
     }
     void run_and_check(std::vector<std::string> args = {}) {
-        std::vector<char*> argv;
-        static char program[] = "tabulon";
-        argv.push_back(program);
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        RunTabulon(static_cast<int>(argv.size() - 1), argv.data());
+        run_program(std::move(args));
         EXPECT_TRUE(watch.script_done()) << "the program ended before the script did";
         EXPECT_GT(watch.presents(), 0);
         for (const auto& f : watch.faults) ADD_FAILURE() << "row 24 shows more than desktop: " << f;

@@ -30,12 +30,7 @@ struct ModeChangeTest : AppTest {
         });
     }
     void run_tall(std::vector<std::string> args = {}) {
-        std::vector<char*> argv;
-        static char program[] = "tabulon";
-        argv.push_back(program);
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(RunTabulon(static_cast<int>(argv.size() - 1), argv.data()), 0);
+        EXPECT_EQ(run_program(std::move(args)), 0);
         EXPECT_TRUE(tall.script_done()) << "the program ended before the script did";
     }
 };
