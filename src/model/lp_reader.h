@@ -24,11 +24,12 @@
 //
 // Sections come in this order, each once: objective, Subject To, Bounds, then the integer
 // kinds, End; Subject To and Bounds may be left out. Refused with the line: integer, binary
-// and semi-continuous variables, SOS, quadratic terms, sections out of order, text after End. Numbers as in the MPS reader: coefficients within
+// and semi-continuous variables, SOS, quadratic terms, sections out of order, text after End.
+// Numbers within the limits both readers share (model/number_limits.h): coefficients within
 // [kSmallestEntry, kLargestEntry] in magnitude (or zero), other values within
 // [kSmallestValue, kMpsInfinity), where kMpsInfinity or more is infinite; nothing that is not
-// a finite number (1e400 is refused). Every error is "line N: what was expected or is wrong",
-// quoting the text it follows; bytes that do not print are escaped.
+// a finite number (1e400 is refused). Every error is "line N: what
+// was expected or is wrong", quoting the text it follows; bytes that do not print are escaped.
 #pragma once
 
 #include <string>
