@@ -23,6 +23,9 @@ constexpr double kPivotAgreement = 1e-7;
 constexpr int kMaxRetreats = 8;
 constexpr int kMaxFailuresInRow = 10;
 constexpr int kMaxPerturbationRounds = 4;
+// No run takes more iterations than this many per column (and row), plus the base.
+constexpr long long kIterationsPerColumn = 50;
+constexpr long long kIterationsBase = 100000;
 // Degenerate steps in a row (plus one per so many rows) and losses of feasibility at
 // rebuilds after which the bounds are perturbed.
 constexpr int kDegenerateRun = 100;
@@ -624,6 +627,13 @@ PrimalEngine::Step PrimalEngine::iterate() {
         status_ = SolveStatus::kStalled;
         message_ = "stalled: no progress after " + std::to_string(window_length_) +
                    " iterations, even with perturbed bounds";
+        return Step::kDone;
+    }
+    if (iterations_ >= kIterationsPerColumn * static_cast<long long>(nt_) + kIterationsBase) {
+        // the last safety net: progress that cannot be seen to stall may still go round
+        status_ = SolveStatus::kStalled;
+        message_ =
+            "stalled: " + std::to_string(iterations_) + " iterations without reaching an end";
         return Step::kDone;
     }
     if (need_rebuild_) return Step::kContinue;

@@ -30,7 +30,9 @@ enum class SolveStatus {
     kTimeLimit,
     kIterationLimit,
     kInterrupted,
-    kStalled,  // no progress the engine could leave, or a numerical failure: see message
+    // No progress the engine could leave (even with perturbed bounds), more than 50
+    // iterations per row and column, or a numerical failure: the message says which.
+    kStalled,
 };
 
 // Where a column (structural or logical) stands. Row statuses describe the row activity:
