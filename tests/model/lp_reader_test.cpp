@@ -16,8 +16,8 @@
 
 #include "model/mps_reader.h"
 #include "model_file_bytes.h"
+#include "reader_fuzz.h"
 #include "support/random_models.h"
-#include "support/text_mutation.h"
 
 namespace {
 
@@ -571,22 +571,12 @@ TEST(LpReader, ReadsGzipAndPlainFilesAndRefusesDamagedOnes) {
 }
 
 TEST(LpReader, FuzzedInputGivesAConsistentModelOrAnErrorWithItsLine) {
-    std::mt19937_64 rng(5);
-    const std::string base = kNetlibLikeLp;
-    const char alphabet[] = " \t\n\\:<=>+-.eE0123456789xyinfINFSTBoundsEnd[";
-    int parsed = 0;
-    for (int k = 0; k < 3000; ++k) {
-        const std::string text = test_text::Mutated(base, alphabet, rng);
-        model::Model m;
-        std::string error;
-        if (!model::readLpText(text, m, error)) {
-            EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
-            continue;
-        }
-        ++parsed;
-        EXPECT_EQ(model::validate(m), "") << text;
-    }
-    EXPECT_GT(parsed, 100);
+    auto read = [](const std::string& text, model::Model& m, std::string& error) {
+        return model::readLpText(text, m, error);
+    };
+    EXPECT_GT(reader_fuzz::ReadDamagedCopies(read, kNetlibLikeLp,
+                                             " \t\n\\:<=>+-.eE0123456789xyinfINFSTBoundsEnd[", 5),
+              100);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model_file_bytes.h"
+#include "reader_fuzz.h"
 #include "support/random_models.h"
-#include "support/text_mutation.h"
 
 namespace {
 
@@ -351,22 +351,12 @@ TEST(MpsReader, OnlyRegularFilesAreRead) {
 }
 
 TEST(MpsReader, FuzzedInputGivesAConsistentModelOrAnErrorWithItsLine) {
-    std::mt19937_64 rng(3);
-    const std::string base = kEverySection;
-    const char alphabet[] = " \t\n*-+.eE0123456789ABCNRXLGUPFIMOTSV'";
-    int parsed = 0;
-    for (int k = 0; k < 3000; ++k) {
-        const std::string text = test_text::Mutated(base, alphabet, rng);
-        model::Model m;
-        std::string error;
-        if (!model::readMpsText(text, m, error)) {
-            EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
-            continue;
-        }
-        ++parsed;
-        EXPECT_EQ(model::validate(m), "") << text;
-    }
-    EXPECT_GT(parsed, 100);
+    auto read = [](const std::string& text, model::Model& m, std::string& error) {
+        return model::readMpsText(text, m, error);
+    };
+    EXPECT_GT(reader_fuzz::ReadDamagedCopies(read, kEverySection,
+                                             " \t\n*-+.eE0123456789ABCNRXLGUPFIMOTSV'", 3),
+              100);
 }
 
 }  // namespace
