@@ -674,7 +674,7 @@ DualEngine::Step DualEngine::iterate() {
     d_[q] = 0.0;
     d_[leaving] = -theta_d;
 
-    pricing_.update(p, column_, tau_, rho_norm2, alpha);
+    pricing_.update(p, column_, tau_, rho_norm2, alpha, column_norm2_[leaving]);
     basic_index_[p] = q;
     position_[q] = p;
     move_[q] = Move::kNone;
@@ -700,6 +700,13 @@ SimplexResult DualEngine::solve(const Basis* start) {
     flip_.setup(m_);
     work_.setup(m_);
     row_.setup(nt_);
+    column_norm2_.assign(nt_, 1.0);
+    for (int j = 0; j < n_; ++j) {
+        double sum = 0.0;
+        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
+            sum += model_.a_value[k] * model_.a_value[k];
+        column_norm2_[j] = std::max(sum, 1.0);
+    }
     if (options_.perturbation != Perturbation::kOnStall) {
         perturbCosts(n_, base_lower_, base_upper_, kCostPerturbationBase, kPerturbationSeed, cost_);
         perturbed_ = true;

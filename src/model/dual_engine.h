@@ -80,6 +80,7 @@ class DualEngine {
     std::vector<int> basic_index_;
     std::vector<int> position_;
     std::vector<Move> move_;
+    std::vector<double> column_norm2_;  // ||a_j||^2 (at least 1), for the weights' bound
 
     Factor factor_;
     DualRowPricing pricing_;

@@ -43,7 +43,7 @@ int DualRowPricing::choose(const std::vector<int>& basic_index, const std::vecto
 }
 
 void DualRowPricing::update(int p, const HVector& column, const HVector& tau, double rho_norm2,
-                            double pivot) {
+                            double pivot, double leaving_norm2) {
     const double wp = mode_ == DualPricing::kSteepestEdge ? rho_norm2 : weight_[p];
     const double inv = 1.0 / pivot;
     if (mode_ == DualPricing::kSteepestEdge) {
@@ -53,7 +53,7 @@ void DualRowPricing::update(int p, const HVector& column, const HVector& tau, do
             const double r = column.array[i] * inv;
             if (r == 0.0) continue;
             const double w = weight_[i] + r * (r * wp - 2.0 * tau.array[i]);
-            weight_[i] = std::max(w, r * r);
+            weight_[i] = std::max(w, r * r / leaving_norm2);
         }
         weight_[p] = std::max(wp * inv * inv, 1e-12);
     } else {

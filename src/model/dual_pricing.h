@@ -6,8 +6,11 @@
 // rho = B^-T e_p and tau = B^-1 rho (Forrest and Goldfarb):
 //     w_p := w_p / alpha_pq^2,
 //     w_i := max(w_i - 2 (alpha_iq / alpha_pq) tau_i + (alpha_iq / alpha_pq)^2 w_p,
-//                (alpha_iq / alpha_pq)^2),  i != p,
-// with w_p = ||rho||^2 taken fresh. Devex keeps reference weights instead, with no tau:
+//                (alpha_iq / alpha_pq)^2 / ||a_p||^2),  i != p,
+// with w_p = ||rho||^2 taken fresh. The bound holds because the new row i of B^-1 gives
+// -alpha_iq / alpha_pq on the leaving column a_p; it must be divided by ||a_p||^2 (a bound
+// without it overestimates the weights of structural leaving columns, and pricing decays). Devex
+// keeps reference weights instead, with no tau:
 //     w_p := max(w_p / alpha_pq^2, 1),   w_i := max(w_i, (alpha_iq / alpha_pq)^2 w_p).
 #pragma once
 
@@ -32,8 +35,10 @@ class DualRowPricing {
                double tolerance) const;
 
     // After the pivot at position p: `column` is alpha_q by position, `tau` = B^-1 rho (steepest
-    // edge only; ignored by devex), rho_norm2 = ||rho||^2.
-    void update(int p, const HVector& column, const HVector& tau, double rho_norm2, double pivot);
+    // edge only; ignored by devex), rho_norm2 = ||rho||^2, leaving_norm2 = ||a_p||^2 of the
+    // leaving column.
+    void update(int p, const HVector& column, const HVector& tau, double rho_norm2, double pivot,
+                double leaving_norm2);
 
     double weight(int i) const { return weight_[i]; }
 
