@@ -39,20 +39,42 @@ Bound blockOf(double value, double rate, double lo, double up, bool phase1, doub
     return b;
 }
 
-}  // namespace
-
-RatioTestResult harrisRatioTest(const HVector& column, int direction, double entering_range,
-                                const std::vector<int>& basic_index, const std::vector<double>& x,
-                                const std::vector<double>& lower, const std::vector<double>& upper,
-                                bool phase1, const RatioTestTolerances& tolerances) {
-    const double tol = tolerances.primal_feasibility;
+double relativePivotTolerance(const HVector& column, const RatioTestTolerances& tolerances) {
     double max_alpha = 0.0;
     for (int k = 0; k < column.count; ++k) {
         max_alpha = std::max(max_alpha, std::fabs(column.array[column.index[k]]));
     }
-    const double pivot_tol =
-        std::max(tolerances.pivot_absolute, tolerances.pivot_relative * std::max(1.0, max_alpha));
+    return std::max(tolerances.pivot_absolute,
+                    tolerances.pivot_relative * std::max(1.0, max_alpha));
+}
 
+// True when an entry the test passed over (|alpha| in [pivot_absolute, pivot_tol)) would be
+// carried beyond its bound by more than the primal tolerance in a step of `step`.
+bool carriesPastBound(const HVector& column, int direction, double step,
+                      const std::vector<int>& basic_index, const std::vector<double>& x,
+                      const std::vector<double>& lower, const std::vector<double>& upper,
+                      bool phase1, double pivot_tol, const RatioTestTolerances& tolerances) {
+    if (pivot_tol <= tolerances.pivot_absolute) return false;
+    for (int k = 0; k < column.count; ++k) {
+        const int i = column.index[k];
+        const double alpha = column.array[i];
+        const double abs_alpha = std::fabs(alpha);
+        if (abs_alpha >= pivot_tol || abs_alpha < tolerances.pivot_absolute) continue;
+        const int j = basic_index[i];
+        const Bound b = blockOf(x[j], -direction * alpha, lower[j], upper[j], phase1,
+                                tolerances.primal_feasibility);
+        if (b.relaxed < step) return true;
+    }
+    return false;
+}
+
+RatioTestResult harrisWithPivotTolerance(const HVector& column, int direction,
+                                         double entering_range, const std::vector<int>& basic_index,
+                                         const std::vector<double>& x,
+                                         const std::vector<double>& lower,
+                                         const std::vector<double>& upper, bool phase1,
+                                         double pivot_tol, const RatioTestTolerances& tolerances) {
+    const double tol = tolerances.primal_feasibility;
     // Pass 1: the largest step within the relaxed bounds.
     double t_max = entering_range;
     for (int k = 0; k < column.count; ++k) {
@@ -92,6 +114,24 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
     return result;
 }
 
+}  // namespace
+
+RatioTestResult harrisRatioTest(const HVector& column, int direction, double entering_range,
+                                const std::vector<int>& basic_index, const std::vector<double>& x,
+                                const std::vector<double>& lower, const std::vector<double>& upper,
+                                bool phase1, const RatioTestTolerances& tolerances) {
+    const double pivot_tol = relativePivotTolerance(column, tolerances);
+    RatioTestResult result =
+        harrisWithPivotTolerance(column, direction, entering_range, basic_index, x, lower, upper,
+                                 phase1, pivot_tol, tolerances);
+    const double step = result.position < 0 && !result.flip ? kInf : result.step;
+    if (!carriesPastBound(column, direction, step, basic_index, x, lower, upper, phase1, pivot_tol,
+                          tolerances))
+        return result;
+    return harrisWithPivotTolerance(column, direction, entering_range, basic_index, x, lower, upper,
+                                    phase1, tolerances.pivot_absolute, tolerances);
+}
+
 namespace {
 struct Breakpoint {
     double exact;
@@ -100,20 +140,15 @@ struct Breakpoint {
     int position;
     int to_upper;
 };
-}  // namespace
 
-RatioTestResult phase1LongStep(const HVector& column, int direction, double entering_range,
-                               double reduced_cost, const std::vector<int>& basic_index,
-                               const std::vector<double>& x, const std::vector<double>& lower,
-                               const std::vector<double>& upper,
-                               const RatioTestTolerances& tolerances) {
+RatioTestResult longStepWithPivotTolerance(const HVector& column, int direction,
+                                           double entering_range, double reduced_cost,
+                                           const std::vector<int>& basic_index,
+                                           const std::vector<double>& x,
+                                           const std::vector<double>& lower,
+                                           const std::vector<double>& upper, double pivot_tol,
+                                           const RatioTestTolerances& tolerances) {
     const double tol = tolerances.primal_feasibility;
-    double max_alpha = 0.0;
-    for (int k = 0; k < column.count; ++k) {
-        max_alpha = std::max(max_alpha, std::fabs(column.array[column.index[k]]));
-    }
-    const double pivot_tol =
-        std::max(tolerances.pivot_absolute, tolerances.pivot_relative * std::max(1.0, max_alpha));
     thread_local std::vector<Breakpoint> points;
     points.clear();
     for (int k = 0; k < column.count; ++k) {
@@ -177,6 +212,25 @@ RatioTestResult phase1LongStep(const HVector& column, int direction, double ente
     result.leaving_to_upper = best->to_upper;
     result.pivot = column.array[best->position];
     return result;
+}
+
+}  // namespace
+
+RatioTestResult phase1LongStep(const HVector& column, int direction, double entering_range,
+                               double reduced_cost, const std::vector<int>& basic_index,
+                               const std::vector<double>& x, const std::vector<double>& lower,
+                               const std::vector<double>& upper,
+                               const RatioTestTolerances& tolerances) {
+    const double pivot_tol = relativePivotTolerance(column, tolerances);
+    RatioTestResult result =
+        longStepWithPivotTolerance(column, direction, entering_range, reduced_cost, basic_index, x,
+                                   lower, upper, pivot_tol, tolerances);
+    const double step = result.position < 0 && !result.flip ? kInf : result.step;
+    if (!carriesPastBound(column, direction, step, basic_index, x, lower, upper, true, pivot_tol,
+                          tolerances))
+        return result;
+    return longStepWithPivotTolerance(column, direction, entering_range, reduced_cost, basic_index,
+                                      x, lower, upper, tolerances.pivot_absolute, tolerances);
 }
 
 }  // namespace model

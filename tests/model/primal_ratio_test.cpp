@@ -1,5 +1,6 @@
 // The ratio tests on hand-made columns: Harris's second pass prefers the larger pivot among
-// near-ties, entries below the pivot tolerance never block, boxed entering columns flip, and
+// near-ties, entries below the relative pivot tolerance block only when the step would carry
+// their value past its bound, boxed entering columns flip, and
 // the long-step phase 1 test passes breakpoints while the sum of infeasibilities falls.
 #include <gtest/gtest.h>
 
@@ -61,6 +62,44 @@ TEST(RatioTest, HarrisTakesTheLargerPivotAmongNearTies) {
                                tol);
     EXPECT_EQ(r.position, -1);
     EXPECT_FALSE(r.flip);
+}
+
+// An unscaled model: alpha = 1e7 on a row of large units and 0.1 on a row of small ones, the
+// second at its bound. The relative pivot tolerance (1e-7 * 1e7 = 1) passes over 0.1, but a
+// step of 1e-3 would carry its value 1e-4 past the bound: the small entry must block, and the
+// test falls back to the absolute pivot tolerance. Without a conflict the large pivot stays.
+// (The long-step phase 1 test gets a slope of -0.05, which the small entry's breakpoint ends.)
+TEST(RatioTest, AnEntryBelowTheRelativePivotToleranceStillBlocksWhenItWouldBeViolated) {
+    const model::RatioTestTolerances tol;
+    struct Case {
+        double small_value;  // where the small entry's value lies above its lower bound 0
+        int position;
+        double step;
+    };
+    const Case cases[] = {
+        {0.0, 1, 0.0},    // at its bound: blocks at once
+        {5e-5, 1, 5e-4},  // reached before the large entry's bound
+        {1.0, 0, 1e-3},   // far from its bound: the large pivot leaves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.small_value);
+        Column s = make({1e7, 0.1}, {1e4, c.small_value}, {0, 0}, {kInf, kInf});
+        for (const bool long_step : {false, true}) {
+            const model::RatioTestResult r =
+                long_step ? model::phase1LongStep(s.column, 1, kInf, -0.05, s.basic_index, s.x,
+                                                  s.lower, s.upper, tol)
+                          : model::harrisRatioTest(s.column, 1, kInf, s.basic_index, s.x, s.lower,
+                                                   s.upper, false, tol);
+            EXPECT_EQ(r.position, c.position) << long_step;
+            EXPECT_NEAR(r.step, c.step, 1e-12) << long_step;
+            EXPECT_EQ(r.leaving_to_upper, 0) << long_step;
+        }
+    }
+    // nothing but small entries ahead is no unbounded ray
+    Column s = make({1e7, 0.1}, {0.0, 0.0}, {-kInf, 0}, {kInf, kInf});
+    const model::RatioTestResult r =
+        model::harrisRatioTest(s.column, 1, kInf, s.basic_index, s.x, s.lower, s.upper, false, tol);
+    EXPECT_EQ(r.position, 1);
 }
 
 TEST(RatioTest, PhaseOneBlocksInfeasibleValuesOnlyWhereTheyBecomeFeasible) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "model/solve_model.h"
 
@@ -139,18 +140,25 @@ model::SolveOptions Options(bool scale) {
     return options;
 }
 
+// Also with rows and columns four decades either side of 1, unscaled: the primal simplex's
+// tolerances must hold in the model's own units (x = 0 is feasible, so an infeasible verdict
+// is wrong), and the point it calls optimal must meet the model's rows.
 TEST(Scaling, TheScaledRunReachesTheUnscaledOptimumAndReportsItUnscaled) {
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        model::Model m = BadlyScaledModel(seed, 12, 15, 2);
-        model::ModelSolution a = model::solveModel(m, Options(false));
-        model::ModelSolution b = model::solveModel(m, Options(true));
-        ASSERT_EQ(a.result.status, model::SolveStatus::kOptimal) << seed;
-        ASSERT_EQ(b.result.status, model::SolveStatus::kOptimal) << seed;
-        EXPECT_TRUE(b.scaled);
-        EXPECT_NEAR(a.result.objective, b.result.objective,
-                    1e-9 * (1 + std::fabs(a.result.objective)))
-            << seed;
-        EXPECT_EQ(b.result.objective, model::objectiveValue(m, b.result.col_value));
+    for (const int decades : {2, 4}) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE("decades " + std::to_string(decades) + " seed " + std::to_string(seed));
+            model::Model m = BadlyScaledModel(seed, 12, 15, decades);
+            model::ModelSolution a = model::solveModel(m, Options(false));
+            model::ModelSolution b = model::solveModel(m, Options(true));
+            ASSERT_EQ(a.result.status, model::SolveStatus::kOptimal);
+            ASSERT_EQ(b.result.status, model::SolveStatus::kOptimal);
+            EXPECT_FALSE(a.scaled);
+            EXPECT_TRUE(b.scaled);
+            EXPECT_LT(a.residuals.primal(), 1e-9);
+            EXPECT_NEAR(a.result.objective, b.result.objective,
+                        1e-9 * (1 + std::fabs(a.result.objective)));
+            EXPECT_EQ(b.result.objective, model::objectiveValue(m, b.result.col_value));
+        }
     }
 }
 
