@@ -24,7 +24,10 @@ enum class SimplexEngine { kPrimal, kDual };
 struct SolveOptions {
     SimplexOptions simplex;
     bool scale = true;
-    SimplexEngine engine = SimplexEngine::kPrimal;
+    // The dual is the default: over the large netlib models and two random ones it took 0.68
+    // of the primal's time (geometric mean, bench/model_bench.py part c), d6cube and fit2d
+    // a twentieth.
+    SimplexEngine engine = SimplexEngine::kDual;
     bool presolve = true;
 };
 

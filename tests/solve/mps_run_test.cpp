@@ -37,7 +37,7 @@ const char* const kModel =
 
 TEST_F(MpsRun, TheReportAndTheSolutionFileOfAnOptimum) {
     std::ofstream(dir / "small.mps") << kModel;
-    Outcome r = Solve("small.mps --no-presolve --solution sol.txt");
+    Outcome r = Solve("small.mps --primal --no-presolve --solution sol.txt");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("Time: ")),
               "Model: SMALL (2 rows, 2 columns, 3 nonzeros)\n"

@@ -25,7 +25,7 @@ struct MpsRunOptions {
     bool scale = true;
     bool presolve = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
-    MpsEngine engine = MpsEngine::kPrimal;
+    MpsEngine engine = MpsEngine::kDual;
     double time_limit = -1.0;        // seconds; negative: none
     long long iteration_limit = -1;  // negative: none
 };
