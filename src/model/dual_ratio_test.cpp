@@ -22,6 +22,13 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>
     result.largest_dropped = 0.0;
     candidates_.clear();
     const double sign = delta < 0.0 ? -1.0 : 1.0;
+    // the pivot tolerance is relative in a row whose entries are all small
+    double largest = 0.0;
+    for (int k = 0; k < row.count; ++k) {
+        const int j = row.index[k];
+        if (position[j] < 0) largest = std::max(largest, std::fabs(row.array[j]));
+    }
+    const double pivot_tolerance = tolerances.pivot * std::min(1.0, largest);
     for (int k = 0; k < row.count; ++k) {
         const int j = row.index[k];
         if (position[j] >= 0) continue;
@@ -31,7 +38,7 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>
         const bool blocks = (mv == Move::kUp && a > 0.0) || (mv == Move::kDown && a < 0.0) ||
                             (mv == Move::kBoth && a != 0.0);
         if (!blocks) continue;
-        if (std::fabs(a) < tolerances.pivot) {
+        if (std::fabs(a) < pivot_tolerance) {
             result.largest_dropped = std::max(result.largest_dropped, std::fabs(a));
             continue;
         }

@@ -12,8 +12,9 @@
 // the largest step t_max = min (d_j + sgn(a_j) tol) / a_j over the columns from there on
 // (each reduced cost may end up to tol on the wrong side), the second pass takes the one of
 // largest |a_j| whose breakpoint is at most t_max. Entries below the pivot tolerance never
-// block. No breakpoint left while the slope is positive is a dual ray: the primal is
-// infeasible.
+// block; it is relative to the largest |alpha_pj| when that is below 1 (an unscaled row of
+// small entries), absolute otherwise. No breakpoint left while the slope is positive is a dual ray:
+// the primal is infeasible.
 #pragma once
 
 #include <vector>

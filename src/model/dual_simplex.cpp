@@ -30,7 +30,10 @@ SimplexResult finishWithPrimal(const Model& model, const SimplexOptions& options
                      : handover == DualEngine::Handover::kDoubtfulRay    ? "doubtful ray"
                                                                          : "failure");
     }
-    SimplexResult r = solvePrimal(model, primal, dual.basis);
+    // after a failure the dual's basis is suspect: the primal starts afresh
+    SimplexResult r = handover == DualEngine::Handover::kFailure
+                          ? solvePrimal(model, primal)
+                          : solvePrimal(model, primal, dual.basis);
     r.iterations += dual.iterations;
     r.phase1_iterations += dual.phase1_iterations;
     return r;

@@ -119,16 +119,27 @@ TEST_P(DualRatioCases, PassesFlipsAndChooses) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DualRatioCases, ::testing::ValuesIn(kCases));
 
-TEST(DualRatioTest, ADroppedEntryIsReported) {
+// A tiny entry beside one of size 1 (that does not block) is dropped, and reported; alone in
+// its row it is a pivot (the tolerance is relative in a row of small entries).
+TEST(DualRatioTest, ATinyEntryIsDroppedBesideLargeOnesOnly) {
     model::HVector row;
-    row.setup(1);
+    row.setup(2);
     row.array[0] = -1e-9;
+    row.array[1] = 1.0;
     row.index[row.count++] = 0;
+    row.index[row.count++] = 1;
+    const std::vector<Move> move = {Move::kUp, Move::kUp};
+    const std::vector<double> d = {0.0, 0.0}, lower = {0.0, 0.0}, upper = {kInf, kInf};
     model::DualRatioTest test;
     model::DualRatioResult result;
-    test.run(row, -1.0, {-1}, {Move::kUp}, {0.0}, {0.0}, {kInf}, {}, result);
+    test.run(row, -1.0, {-1, -1}, move, d, lower, upper, {}, result);
     EXPECT_EQ(result.entering, -1);
     EXPECT_DOUBLE_EQ(result.largest_dropped, 1e-9);
+
+    row.array[1] = 0.0;
+    row.count = 1;
+    test.run(row, -1.0, {-1, -1}, move, d, lower, upper, {}, result);
+    EXPECT_EQ(result.entering, 0);
 }
 
 }  // namespace
