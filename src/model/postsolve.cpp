@@ -167,6 +167,39 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 row_st[e.row] = e.side > 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 break;
             }
+            case ReductionKind::kDoubleton: {
+                const int j = e.col, k = p.list_index[e.first];
+                const double a_k = p.list_value[e.first];
+                const double shift = e.cost * a_k / e.a;
+                cost[k] += shift;
+                d[k] += shift;
+                lower[k] = e.old_lower;
+                upper[k] = e.old_upper;
+                row_st[e.row] = BasisStatus::kAtLower;
+                bool transfer = false, at_lower = false;
+                if (Nonbasic(col_st[k]) && col_st[k] != BasisStatus::kAtZero) {
+                    at_lower = col_st[k] == BasisStatus::kAtLower;
+                    if (col_st[k] == BasisStatus::kFixed || e.new_lower == e.new_upper)
+                        at_lower = s * d[k] >= 0;
+                    transfer = at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
+                }
+                if (!transfer) {
+                    x[j] = (e.value - a_k * x[k]) / e.a;
+                    set_row_dual(e.row, e.cost / e.a);
+                    d[j] = 0.0;
+                    col_st[j] = BasisStatus::kBasic;
+                    break;
+                }
+                // x_k rests on a bound of x_j's: x_j nonbasic there, x_k basic
+                const bool j_at_upper = at_lower == (e.a / a_k > 0);
+                x[j] = j_at_upper ? upper[j] : lower[j];
+                col_st[j] = j_at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+                set_row_dual(e.row, d[k] / a_k);
+                d[k] = 0.0;
+                col_st[k] = BasisStatus::kBasic;
+                d[j] = reduced_cost(j);
+                break;
+            }
             case ReductionKind::kFreeSingleton: {
                 const int j = e.col;
                 double rest = 0.0;

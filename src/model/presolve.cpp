@@ -7,8 +7,9 @@
 
 namespace model {
 
-Presolver::Presolver(const Model& m, PresolveResult& out)
+Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveResult& out)
     : m_(m),
+      options_(options),
       out_(out),
       lower_(m.col_lower),
       upper_(m.col_upper),
@@ -189,9 +190,9 @@ void Presolver::buildReduced() {
     out_.col_cost = cost_;
 }
 
-PresolveResult presolve(const Model& m) {
+PresolveResult presolve(const Model& m, const PresolveOptions& options) {
     PresolveResult out;
-    Presolver p(m, out);
+    Presolver p(m, options, out);
     p.run();
     return out;
 }

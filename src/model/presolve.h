@@ -20,6 +20,13 @@
 //   free column        x_j alone in an equation a x_j + r^T x = b, its bounds implied by the
 //   singleton          row:  x_j = (b - r^T x) / a  is substituted out; c -= (c_j / a) r, the
 //                      constant gains c_j b / a, and postsolve sets y_i = c_j / a, x_j basic.
+//   doubleton          the same when the equation is  a x_j + a_k x_k = b  and x_j's bounds
+//   equation           are not implied: they become bounds of x_k. If x_k ends at one of
+//                      them, x_j is nonbasic at its bound, x_k basic and y_i = d_k / a_k.
+//                      (Only with x_j in no other row: no fill-in.)
+//   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
+//                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
+//                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
 //
 // The reductions run to a fixed point from queues of the rows and columns that changed.
 // Decisions that would change the model beyond rounding use relative tolerances (1e-9).
@@ -42,6 +49,8 @@ enum class ReductionKind {
     kSingletonRow,   // row, col, a; old and new bounds of the column
     kForcingRow,     // row, side (+1: at RL by the maxima, -1: at RU by the minima); list
     kFreeSingleton,  // row, col, a, value = b, cost = c_j; list of the row's other columns
+    kDoubleton,      // row, col (out), a, value = b, cost = c_j; list: the other column k;
+                     // old and new bounds of k
 };
 
 struct Reduction {
@@ -69,7 +78,13 @@ struct PresolveResult {
     int rows_removed = 0, cols_removed = 0, nonzeros_removed = 0;
 };
 
-PresolveResult presolve(const Model& m);
+struct PresolveOptions {
+    // Off by default: on tuff the primal simplex's phase 1 loops on the model the doubleton
+    // substitutions leave (the dual simplex solves it, and postsolve is exact).
+    bool doubleton = false;
+};
+
+PresolveResult presolve(const Model& m, const PresolveOptions& options = {});
 
 // The point, duals and basis of `m` from those of the reduced model (sizes of p.reduced):
 // row activities and reduced costs recomputed from the model, nonbasic columns at their

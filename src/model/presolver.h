@@ -12,7 +12,7 @@ namespace model {
 
 class Presolver {
   public:
-    Presolver(const Model& m, PresolveResult& out);
+    Presolver(const Model& m, const PresolveOptions& options, PresolveResult& out);
     void run();
 
   private:
@@ -36,8 +36,11 @@ class Presolver {
     void examineCol(int j);
     void emptyColumn(int j);
     bool freeSingleton(int j);
+    void doubleton(int i, int j, double a, int k, double a_k);
+    bool dominated(int j);
 
     const Model& m_;
+    PresolveOptions options_;
     PresolveResult& out_;
     std::vector<int> r_start_, r_index_;  // row-wise copy (nonzero entries only)
     std::vector<double> r_value_;

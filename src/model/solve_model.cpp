@@ -140,7 +140,7 @@ std::string ColumnName(const Model& m, int j) {
 ModelSolution solveModel(const Model& m, const SolveOptions& options) {
     if (!options.presolve || !CrossedBounds(m).empty()) return SolveAsGiven(m, options);
     const auto started = std::chrono::steady_clock::now();
-    PresolveResult p = presolve(m);
+    PresolveResult p = presolve(m, options.presolve_options);
     ModelSolution s;
     s.presolve.ran = true;
     s.presolve.presolve_seconds = SecondsSince(started);

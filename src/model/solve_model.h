@@ -29,6 +29,7 @@ struct SolveOptions {
     // a twentieth.
     SimplexEngine engine = SimplexEngine::kDual;
     bool presolve = true;
+    PresolveOptions presolve_options;
 };
 
 // What presolve did and what each stage cost.

@@ -66,7 +66,14 @@ struct Case {
     ReductionKind kind;  // made at least once
     int reduced_rows, reduced_cols;
     bool unique = true;  // one optimal point and one set of duals
+    model::PresolveOptions options = {};
 };
+
+model::PresolveOptions WithDoubletons() {
+    model::PresolveOptions options;
+    options.doubleton = true;
+    return options;
+}
 
 constexpr model::Sense kMin = model::Sense::kMinimize;
 constexpr model::Sense kMax = model::Sense::kMaximize;
@@ -87,11 +94,12 @@ std::vector<Case> Cases() {
                      Build(kMin, {1, 1, -1}, {0, 0, 2}, {kInf, kInf, 2},
                            {{{1, 1, 1}, 3, kInf}, {{1, -1, 1}, -kInf, 4}}),
                      ReductionKind::kFixedColumn, 2, 2});
-    // 2 x0 >= 4 binds at the optimum: the row takes the dual of x0's bound
+    // 2 x0 >= 4 binds at the optimum: the row takes the dual of x0's bound (x0 is then
+    // dominated, r2 a singleton and x1 empty)
     cases.push_back({"singleton row",
                      Build(kMin, {1, 1}, {0, 0}, {kInf, kInf},
                            {{{2, 0}, 4, kInf}, {{1, 1}, 1, kInf}, {{1, -1}, -kInf, 5}}),
-                     ReductionKind::kSingletonRow, 1, 2});
+                     ReductionKind::kSingletonRow, 0, 0});
     // the same with a negative entry and a maximisation: the bound comes from the upper side
     cases.push_back({"singleton row, negative entry",
                      Build(kMax, {2, 1}, {0, 0}, {10, 10},
@@ -116,12 +124,32 @@ std::vector<Case> Cases() {
     cases.push_back({"free column singleton",
                      Build(kMin, {1, 2, 3}, {0, 0, -kInf}, {3, 3, kInf},
                            {{{1, 1, 1}, 4, 4}, {{1, -1, 0}, -kInf, 1}, {{1, 2, 0}, 1, kInf}}),
-                     ReductionKind::kFreeSingleton, 2, 2});
+                     ReductionKind::kFreeSingleton, 0, 0});
     // x2 in [0, 10] is implied free by the equation and the boxes of x0, x1
     cases.push_back({"implied free column singleton",
                      Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
                            {{{1, 1, 1}, 8, 8}, {{1, 2, 0}, -kInf, 7}, {{2, 1, 0}, -kInf, 7}}),
                      ReductionKind::kFreeSingleton, 2, 2});
+    // x0 = 6 - 2 x1 with x0 in [0, 2] gives x1 in [2, 3]; x1 ends inside
+    cases.push_back({"doubleton equation",
+                     Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, kInf, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kDoubleton, 2, 2, true, WithDoubletons()});
+    // the same with x1 at its bound from x0's: x0 nonbasic at 0, x1 basic
+    cases.push_back({"doubleton equation, bound moved onto the other column",
+                     Build(kMin, {1, 1, 0.5}, {0, 0, 0}, {2, kInf, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kDoubleton, 2, 2, true, WithDoubletons()});
+    // lowering x2 relaxes r0 (no lower side) and r1 (no upper side): x2 at its lower bound
+    cases.push_back({"dominated column",
+                     Build(kMin, {1, 2, 1}, {0, 0, 1}, {kInf, kInf, kInf},
+                           {{{1, 0, 1}, -kInf, 8}, {{0, 1, -1}, -3, kInf}, {{1, 1, 0}, 2, kInf}}),
+                     ReductionKind::kFixedColumn, 1, 2});
+    // the same maximised, upwards: raising x2 relaxes r0 (no upper side), r1 (no lower side)
+    cases.push_back({"dominated column, upwards",
+                     Build(kMax, {-1, -2, 1}, {0, 0, 0}, {kInf, kInf, 4},
+                           {{{1, 0, 1}, 1, kInf}, {{0, 1, -1}, -kInf, 3}, {{1, 1, 0}, 2, kInf}}),
+                     ReductionKind::kFixedColumn, 1, 2});
     // a chain: the singleton rows fix x0 (twice: degenerate duals), which makes r2 a
     // singleton
     cases.push_back(
@@ -143,7 +171,7 @@ TEST(Presolve, EachReductionPostsolvesToAnOptimalBasisOfTheModel) {
         SCOPED_TRACE(c.name);
         const model::Model& m = c.m;
         ASSERT_EQ(model::validate(m), "");
-        const model::PresolveResult p = model::presolve(m);
+        const model::PresolveResult p = model::presolve(m, c.options);
         ASSERT_EQ(p.status, model::PresolveStatus::kReduced) << p.message;
         EXPECT_TRUE(HasReduction(p, c.kind));
         EXPECT_EQ(p.reduced.num_row, c.reduced_rows);
@@ -187,7 +215,9 @@ TEST(Presolve, SolveModelRunsItAndReportsTheReduction) {
         const model::ModelSolution plain = model::solveModel(m, Options(false));
         EXPECT_FALSE(plain.presolve.ran);
 
-        const model::ModelSolution full = model::solveModel(m, Options(true));
+        model::SolveOptions options = Options(true);
+        options.presolve_options = c.options;
+        const model::ModelSolution full = model::solveModel(m, options);
         ASSERT_EQ(full.result.status, model::SolveStatus::kOptimal);
         EXPECT_TRUE(full.presolve.ran);
         EXPECT_FALSE(full.presolve.cleaned_up);
