@@ -577,6 +577,7 @@ DualEngine::Step DualEngine::iterate() {
     rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
     pivot_row_.compute(rho_, position_, row_);
 
+    ratio_tol_.slope = primal_tol_ * (1.0 + std::fabs(bound));
     ratio_test_.run(row_, delta, position_, move_, d_, lower_, upper_, ratio_tol_, ratio_);
     if (ratio_.entering < 0) {
         if (!fresh_) {

@@ -70,10 +70,14 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>
         slope -= fall;
         result.flips.push_back(c.j);
     }
-    if (!stopped) {
+    if (!stopped && (result.flips.empty() || slope > tolerances.slope)) {
         // every breakpoint passed with the slope still positive: a ray (no flips matter)
         result.flips.clear();
         return;
+    }
+    if (!stopped) {
+        // only rounding or dropped entries kept the slope up: the last breakpoint enters
+        result.flips.pop_back();  // it is *heap_end, the last one taken
     }
     // Harris over the breakpoints from the stop on, in order: once one lies beyond t_max, so
     // do the rest, and none can lower t_max (each relaxed ratio is at least its ratio)

@@ -27,6 +27,9 @@ namespace model {
 struct DualRatioTolerances {
     double dual_feasibility = 1e-7;
     double pivot = 1e-7;
+    // A slope left at most this after every breakpoint was passed is no ray: the row is then
+    // within its bound but for the primal tolerance, and the last breakpoint enters.
+    double slope = 0.0;
 };
 
 struct DualRatioResult {

@@ -57,6 +57,12 @@ const Case kCases[] = {
      -1,
      {},
      0.0},
+    {"a slope left within the primal tolerance is no ray: the last breakpoint enters",
+     -3.0 - 1e-8,
+     {{-1.0, 0.5, Move::kUp, 0.0, 1.0}, {-2.0, 2.0, Move::kUp, 0.0, 1.0}},
+     1,
+     {0},
+     1.0},
     {"no blocking sign is a ray",
      -1.0,
      {{1.0, 0.5, Move::kUp, 0.0, kInf}, {-1.0, -0.5, Move::kDown, -kInf, 0.0}},
@@ -109,7 +115,9 @@ TEST_P(DualRatioCases, PassesFlipsAndChooses) {
     }
     model::DualRatioTest test;
     model::DualRatioResult result;
-    test.run(row, c.delta, position, move, d, lower, upper, {}, result);
+    model::DualRatioTolerances tolerances;
+    tolerances.slope = 1e-7;
+    test.run(row, c.delta, position, move, d, lower, upper, tolerances, result);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(result.entering, c.entering);
     if (c.entering < 0) return;
