@@ -42,6 +42,9 @@ constexpr double kPolishMargin = 0.5;
 constexpr double kPivotThresholds[] = {0.1, 0.3, 0.6, 0.9};
 constexpr int kStrictestLevel = 3;
 constexpr std::uint64_t kPerturbationSeed = 0x5eed5eedULL;
+// A reduced cost this large relative to the terms it is formed from is attractive whatever
+// the units, far above the rounding in those terms.
+constexpr double kRelativeDualTolerance = 1e-9;
 }  // namespace
 
 PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
@@ -235,6 +238,37 @@ void PrimalEngine::computeDual() {
     }
 }
 
+// The nonbasic column whose reduced cost, of an attractive sign, is largest relative to the
+// terms it is formed from,  |d_j| / max(|c_j|, max_i |a_ij y_i|),  when that exceeds
+// kRelativeDualTolerance; -1 when none does. Fresh values only (y and d agree).
+int PrimalEngine::relativeCandidate() const {
+    int best = -1;
+    double best_ratio = kRelativeDualTolerance;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0 || move_[j] == Move::kNone) continue;
+        const double dj = d_[j];
+        const bool attractive = move_[j] == Move::kBoth ? dj != 0.0
+                                : move_[j] == Move::kUp ? dj < 0.0
+                                                        : dj > 0.0;
+        if (!attractive) continue;
+        double terms = std::fabs(phase_cost_[j]);
+        if (j < n_) {
+            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
+                terms = std::max(terms, std::fabs(y_[model_.a_index[k]] * model_.a_value[k]));
+            }
+        } else {
+            terms = std::max(terms, std::fabs(y_[j - n_]));
+        }
+        if (terms == 0.0) continue;
+        const double ratio = std::fabs(dj) / terms;
+        if (ratio > best_ratio) {
+            best_ratio = ratio;
+            best = j;
+        }
+    }
+    return best;
+}
+
 // max_i |a^i x + s_i|  relative to the largest term of the row.
 double PrimalEngine::primalResidual() const {
     std::vector<double> sum(m_, 0.0), scale(m_, 1.0);
@@ -335,6 +369,8 @@ bool PrimalEngine::rebuild() {
     std::vector<int> old_basic = basic_index_;
     const int deficiency = factor_.build(basic_index_);
     if (deficiency > 0) {
+        // a column only the relative test found made the basis singular: it would come back
+        if (relative_pick_) relative_candidates_ = false;
         applyMends();
         pricing_.reset(position_);
         log("singular basis mended with " + std::to_string(deficiency) + " logicals");
@@ -638,13 +674,26 @@ PrimalEngine::Step PrimalEngine::iterate() {
     }
     if (need_rebuild_) return Step::kContinue;
 
-    const int q = pricing_.choose(d_, move_, dual_tol_);
+    int q = pricing_.choose(d_, move_, dual_tol_);
+    relative_pick_ = false;
     if (q < 0) {
         if (!fresh_) {
             need_rebuild_ = true;
             return Step::kContinue;
         }
+        // before a verdict: the reduced costs measured against their own terms, which
+        // holds in any units (an unscaled model's small columns escape the absolute test)
+        q = relative_candidates_ ? relativeCandidate() : -1;
+        relative_pick_ = q >= 0;
+    }
+    if (q < 0) {
         if (phase_ == 1) {
+            if ((perturbed_ || shifted_) && cleanup_rounds_ < kMaxCleanupRounds) {
+                // the verdict is on the model's own bounds
+                log("infeasible on the working bounds: removing perturbation and shifts");
+                removePerturbation();
+                return Step::kContinue;
+            }
             status_ = SolveStatus::kInfeasible;
             return Step::kDone;
         }
@@ -665,6 +714,16 @@ PrimalEngine::Step PrimalEngine::iterate() {
             need_rebuild_ = true;
             fresh_ = false;
             return Step::kContinue;
+        }
+        if (finalPrimalViolation() > options_.final_primal_tolerance) {
+            // shifts that could not be taken out: no optimum of the model's own bounds
+            char line[120];
+            std::snprintf(line, sizeof line,
+                          "numerical failure: the final point violates a bound by %.1e",
+                          finalPrimalViolation());
+            status_ = SolveStatus::kStalled;
+            message_ = line;
+            return Step::kDone;
         }
         status_ = SolveStatus::kOptimal;
         return Step::kDone;

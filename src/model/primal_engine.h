@@ -53,6 +53,7 @@ class PrimalEngine {
     double finalPrimalViolation() const;
     double finalDualViolation() const;
     double dualResidual() const;
+    int relativeCandidate() const;
     double sumBasicInfeasibility() const;
     void removePerturbation();
     void tighten(const char* why);
@@ -91,7 +92,9 @@ class PrimalEngine {
     PivotRow pivot_row_;
     RatioTestTolerances ratio_tol_;
     double dual_tol_ = 1e-7;
-    bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
+    bool relative_candidates_ = true;  // off after one made the basis singular
+    bool relative_pick_ = false;       // the last entering column came from relativeCandidate
+    bool polishing_ = false;           // optimal to the working tolerances, now to the final ones
     HVector column_, rho_, row_, work_;
     HVector se_work_;  // B^-T alpha_q for the steepest-edge update
     ColumnMatrix matrix_;

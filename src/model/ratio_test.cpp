@@ -48,18 +48,18 @@ double relativePivotTolerance(const HVector& column, const RatioTestTolerances& 
                     tolerances.pivot_relative * std::max(1.0, max_alpha));
 }
 
-// True when an entry the test passed over (|alpha| in [pivot_absolute, pivot_tol)) would be
+// True when an entry the test passed over (|alpha| in [pivot_fallback, pivot_tol)) would be
 // carried beyond its bound by more than the primal tolerance in a step of `step`.
 bool carriesPastBound(const HVector& column, int direction, double step,
                       const std::vector<int>& basic_index, const std::vector<double>& x,
                       const std::vector<double>& lower, const std::vector<double>& upper,
                       bool phase1, double pivot_tol, const RatioTestTolerances& tolerances) {
-    if (pivot_tol <= tolerances.pivot_absolute) return false;
+    if (pivot_tol <= tolerances.pivot_fallback) return false;
     for (int k = 0; k < column.count; ++k) {
         const int i = column.index[k];
         const double alpha = column.array[i];
         const double abs_alpha = std::fabs(alpha);
-        if (abs_alpha >= pivot_tol || abs_alpha < tolerances.pivot_absolute) continue;
+        if (abs_alpha >= pivot_tol || abs_alpha < tolerances.pivot_fallback) continue;
         const int j = basic_index[i];
         const Bound b = blockOf(x[j], -direction * alpha, lower[j], upper[j], phase1,
                                 tolerances.primal_feasibility);
@@ -129,7 +129,7 @@ RatioTestResult harrisRatioTest(const HVector& column, int direction, double ent
                           tolerances))
         return result;
     return harrisWithPivotTolerance(column, direction, entering_range, basic_index, x, lower, upper,
-                                    phase1, tolerances.pivot_absolute, tolerances);
+                                    phase1, tolerances.pivot_fallback, tolerances);
 }
 
 namespace {
@@ -230,7 +230,7 @@ RatioTestResult phase1LongStep(const HVector& column, int direction, double ente
                           tolerances))
         return result;
     return longStepWithPivotTolerance(column, direction, entering_range, reduced_cost, basic_index,
-                                      x, lower, upper, tolerances.pivot_absolute, tolerances);
+                                      x, lower, upper, tolerances.pivot_fallback, tolerances);
 }
 
 }  // namespace model

@@ -5,8 +5,11 @@
 // largest step t_max that keeps every basic value within its bounds relaxed by the primal
 // tolerance; pass 2 takes, among the positions whose exact ratio is at most t_max, the one
 // with the largest |alpha_i|. Entries below the pivot tolerance, which is relative to the
-// largest |alpha_i| of the column, never block. A boxed entering column whose own range
-// u_q - l_q is at most t_max flips to its other bound instead of changing the basis.
+// largest |alpha_i| of the column, do not block, unless the step would carry one of them
+// past its bound by more than the primal tolerance (an unscaled model, whose rows have units
+// of their own): then the test is made again with the fallback pivot tolerance alone. A boxed
+// entering column whose own range u_q - l_q is at most t_max flips to its other bound instead of
+// changing the basis.
 //
 // In phase 1 (harrisRatioTest with phase1) a basic value below its lower bound (above its
 // upper) blocks only when it moves up (down), at the bound it is heading for, where it
@@ -31,6 +34,9 @@ struct RatioTestTolerances {
     double primal_feasibility = 1e-7;
     double pivot_relative = 1e-7;  // times max(1, max |alpha_i|)
     double pivot_absolute = 1e-9;
+    // The fallback test's pivot tolerance, when an entry below the first one would be carried
+    // past its bound (unscaled models have true entries far below 1e-9): smaller is zero.
+    double pivot_fallback = 1e-12;
 };
 
 struct RatioTestResult {

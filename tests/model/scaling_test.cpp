@@ -140,24 +140,31 @@ model::SolveOptions Options(bool scale) {
     return options;
 }
 
-// Also with rows and columns four decades either side of 1, unscaled: the primal simplex's
+// Also with rows and columns four and five decades either side of 1, unscaled: the simplex
 // tolerances must hold in the model's own units (x = 0 is feasible, so an infeasible verdict
-// is wrong), and the point it calls optimal must meet the model's rows.
+// is wrong), and the point called optimal must meet the model's rows. The dual simplex is in
+// the table too: it hands over to the primal when it cannot finish.
 TEST(Scaling, TheScaledRunReachesTheUnscaledOptimumAndReportsItUnscaled) {
-    for (const int decades : {2, 4}) {
-        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE("decades " + std::to_string(decades) + " seed " + std::to_string(seed));
-            model::Model m = BadlyScaledModel(seed, 12, 15, decades);
-            model::ModelSolution a = model::solveModel(m, Options(false));
-            model::ModelSolution b = model::solveModel(m, Options(true));
-            ASSERT_EQ(a.result.status, model::SolveStatus::kOptimal);
-            ASSERT_EQ(b.result.status, model::SolveStatus::kOptimal);
-            EXPECT_FALSE(a.scaled);
-            EXPECT_TRUE(b.scaled);
-            EXPECT_LT(a.residuals.primal(), 1e-9);
-            EXPECT_NEAR(a.result.objective, b.result.objective,
-                        1e-9 * (1 + std::fabs(a.result.objective)));
-            EXPECT_EQ(b.result.objective, model::objectiveValue(m, b.result.col_value));
+    for (const auto engine : {model::SimplexEngine::kPrimal, model::SimplexEngine::kDual}) {
+        for (const int decades : {2, 4, 5}) {
+            for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+                SCOPED_TRACE(
+                    std::string(engine == model::SimplexEngine::kDual ? "dual" : "primal") +
+                    " decades " + std::to_string(decades) + " seed " + std::to_string(seed));
+                model::Model m = BadlyScaledModel(seed, 12, 15, decades);
+                model::SolveOptions unscaled = Options(false);
+                unscaled.engine = engine;
+                model::ModelSolution a = model::solveModel(m, unscaled);
+                model::ModelSolution b = model::solveModel(m, Options(true));
+                ASSERT_EQ(a.result.status, model::SolveStatus::kOptimal);
+                ASSERT_EQ(b.result.status, model::SolveStatus::kOptimal);
+                EXPECT_FALSE(a.scaled);
+                EXPECT_TRUE(b.scaled);
+                EXPECT_LT(a.residuals.primal(), 1e-9);
+                EXPECT_NEAR(a.result.objective, b.result.objective,
+                            1e-9 * (1 + std::fabs(a.result.objective)));
+                EXPECT_EQ(b.result.objective, model::objectiveValue(m, b.result.col_value));
+            }
         }
     }
 }
