@@ -22,28 +22,30 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>
     result.largest_dropped = 0.0;
     candidates_.clear();
     const double sign = delta < 0.0 ? -1.0 : 1.0;
-    // the pivot tolerance is relative in a row whose entries are all small
+    // One pass lists every blocking entry and the largest nonbasic one; the pivot tolerance,
+    // relative in a row whose entries are all small, then sifts the list.
     double largest = 0.0;
     for (int k = 0; k < row.count; ++k) {
         const int j = row.index[k];
-        if (position[j] < 0) largest = std::max(largest, std::fabs(row.array[j]));
-    }
-    const double pivot_tolerance = tolerances.pivot * std::min(1.0, largest);
-    for (int k = 0; k < row.count; ++k) {
-        const int j = row.index[k];
         if (position[j] >= 0) continue;
+        const double alpha = row.array[j];
+        largest = std::max(largest, std::fabs(alpha));
         const Move mv = move[j];
-        if (mv == Move::kNone) continue;
-        const double a = sign * row.array[j];
+        const double a = sign * alpha;
         const bool blocks = (mv == Move::kUp && a > 0.0) || (mv == Move::kDown && a < 0.0) ||
                             (mv == Move::kBoth && a != 0.0);
-        if (!blocks) continue;
-        if (std::fabs(a) < pivot_tolerance) {
-            result.largest_dropped = std::max(result.largest_dropped, std::fabs(a));
+        if (blocks) candidates_.push_back({j, a, 0.0});
+    }
+    const double pivot_tolerance = tolerances.pivot * std::min(1.0, largest);
+    std::size_t kept = 0;
+    for (const Candidate& c : candidates_) {
+        if (std::fabs(c.a) < pivot_tolerance) {
+            result.largest_dropped = std::max(result.largest_dropped, std::fabs(c.a));
             continue;
         }
-        candidates_.push_back({j, a, d[j] / a});
+        candidates_[kept++] = {c.j, c.a, d[c.j] / c.a};
     }
+    candidates_.resize(kept);
     // The breakpoints are taken in order from a heap: most iterations pass only a few.
     const auto later = [](const Candidate& x, const Candidate& y) { return x.ratio > y.ratio; };
     std::make_heap(candidates_.begin(), candidates_.end(), later);
