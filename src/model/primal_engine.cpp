@@ -665,7 +665,11 @@ PrimalEngine::Step PrimalEngine::iterate() {
                    " iterations, even with perturbed bounds";
         return Step::kDone;
     }
-    if (iterations_ >= kIterationsPerColumn * static_cast<long long>(nt_) + kIterationsBase) {
+    const long long cap =
+        options_.stall_iteration_cap >= 0
+            ? options_.stall_iteration_cap
+            : kIterationsPerColumn * static_cast<long long>(nt_) + kIterationsBase;
+    if (iterations_ >= cap) {
         // the last safety net: progress that cannot be seen to stall may still go round
         status_ = SolveStatus::kStalled;
         message_ =
@@ -826,7 +830,8 @@ SimplexResult PrimalEngine::solve(const Basis* start) {
     row_.setup(nt_);
     startBasis(start);
     if (options_.perturbation == Perturbation::kFromStart) perturb("from the start");
-    window_length_ = std::max<long long>(20000, 4LL * nt_);
+    window_length_ =
+        options_.stall_window >= 0 ? options_.stall_window : std::max<long long>(20000, 4LL * nt_);
     phase_ = 1;
     if (!rebuild()) {
         status_ = SolveStatus::kStalled;

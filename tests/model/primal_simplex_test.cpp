@@ -218,4 +218,36 @@ TEST(PrimalSimplex, LimitsEndTheRunWithTheirStatus) {
     EXPECT_EQ(model::solvePrimal(m, options).status, SolveStatus::kTimeLimit);
 }
 
+// The stall guards end a run that cannot finish as stalled, not as a limit: the safety net
+// after so many iterations, and the window without progress once the rounds of perturbation
+// are used up. Their internal options bring both within reach (a window of no iterations sees
+// no progress at every check); the same runs without them are optimal.
+TEST(PrimalSimplex, StallGuardsEndTheRunAsStalled) {
+    std::mt19937 rng(7);
+    model::Model m = primal_test::randomModel(rng, 30, 40);
+    for (int j = 0; j < m.num_col; ++j) {
+        if (!std::isfinite(m.col_lower[j])) m.col_lower[j] = -100;
+        if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
+    }
+    const model::SimplexResult full = model::solvePrimal(m, {});
+    ASSERT_EQ(full.status, SolveStatus::kOptimal);
+    ASSERT_GT(full.iterations, 3);
+
+    model::SimplexOptions options;
+    options.stall_iteration_cap = 3;
+    model::SimplexResult r = model::solvePrimal(m, options);
+    EXPECT_EQ(r.status, SolveStatus::kStalled);
+    EXPECT_EQ(r.iterations, 3);
+    EXPECT_NE(r.message.find("3 iterations without reaching an end"), std::string::npos)
+        << r.message;
+    EXPECT_EQ(r.col_value.size(), static_cast<size_t>(m.num_col));
+
+    options = {};
+    options.stall_window = 0;
+    r = model::solvePrimal(m, options);
+    EXPECT_EQ(r.status, SolveStatus::kStalled);
+    EXPECT_NE(r.message.find("no progress"), std::string::npos) << r.message;
+    EXPECT_EQ(r.col_value.size(), static_cast<size_t>(m.num_col));
+}
+
 }  // namespace
