@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "solve_run.h"
 
@@ -124,6 +125,36 @@ TEST_F(TabulonSolve, MpsExitStatusesAndErrors) {
     EXPECT_NE(results.find("\r\n\r\n\x8E\xAF\xE2\xA8\xAC\xE3\xAC"), std::string::npos);
 }
 
+// Each pricing rule of the primal reaches the same optimum and is named in the settings; a
+// bad rule, or a rule for the canonical-form route, is a bad command line.
+TEST_F(TabulonSolve, PricingRulesOfThePrimal) {
+    std::ofstream(dir / "small.mps") << kModel;
+    const std::pair<const char*, const char*> rules[] = {{"steepest", "pricing steepest edge, "},
+                                                         {"devex", "pricing devex, "},
+                                                         {"dantzig", "pricing dantzig, "}};
+    for (const auto& [rule, logged] : rules) {
+        for (const char* engine : {"--primal", "--dual"}) {
+            Outcome r =
+                Solve(std::string("small.mps -v --no-presolve ") + engine + " --pricing " + rule);
+            EXPECT_EQ(r.status, 0) << rule << engine << "\n" << r.err;
+            EXPECT_NE(r.out.find("Objective: -14\n"), std::string::npos) << rule << "\n" << r.out;
+            EXPECT_NE(r.err.find(logged), std::string::npos) << rule << "\n" << r.err;
+        }
+    }
+    const std::pair<std::string, std::string> bad[] = {
+        {"small.mps --pricing partial",
+         "tabulon-solve: --pricing needs steepest, devex or dantzig"},
+        {"small.mps --pricing", "tabulon-solve: --pricing needs a pricing rule"},
+        {"small.mps --engine pfi --pricing devex", "tabulon-solve: --pricing applies to --primal"},
+        {Example("EXAMPLE.DAT") + " --pricing devex", "tabulon-solve: --pricing applies to models"},
+    };
+    for (const auto& [args, line] : bad) {
+        Outcome r = Solve(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err.substr(0, line.size()), line) << args << "\n" << r.err;
+    }
+}
+
 TEST_F(TabulonSolve, HelpPrintsTheUsage) {
     Outcome r = Solve("--help");
     EXPECT_EQ(r.status, 0);
@@ -135,9 +166,9 @@ TEST_F(TabulonSolve, VersionAndTheHelpsPromises) {
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out, "tabulon-solve 1.0\n");
     Outcome h = Solve("-h");
-    for (const char* part :
-         {"--quiet", "--verbose[=LEVEL]", "--time-limit SECONDS", "--iteration-limit N",
-          "Languages:", "4 time limit", "5 iteration limit", "6 interrupted", "\"-\" reads it"})
+    for (const char* part : {"--quiet", "--verbose[=LEVEL]", "--time-limit SECONDS",
+                             "--iteration-limit N", "--pricing RULE", "Languages:", "4 time limit",
+                             "5 iteration limit", "6 interrupted", "\"-\" reads it"})
         EXPECT_NE(h.out.find(part), std::string::npos) << part;
 }
 

@@ -32,6 +32,11 @@ void LogModelSettings(const MpsRunOptions& o, const char* shown) {
                  : o.engine == MpsEngine::kDual ? "dual"
                                                 : "primal",
                  o.scale ? "scaled" : "not scaled");
+    if (!pfi)
+        std::fprintf(stderr, "pricing %s, ",
+                     o.pricing == model::Pricing::kDevex     ? "devex"
+                     : o.pricing == model::Pricing::kDantzig ? "dantzig"
+                                                             : "steepest edge");
     if (pfi && o.refactor < 0)
         std::fputs("eta file rebuilt by size, ", stderr);
     else if (pfi && o.refactor == 0)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/primal_simplex.h"
+
 enum class MpsEngine {
     kPrimal,  // the model library: scaling, bounded primal simplex on a sparse LU
     kDual,    // the model library: scaling, dual simplex on a sparse LU
@@ -26,6 +28,8 @@ struct MpsRunOptions {
     bool presolve = true;
     int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
     MpsEngine engine = MpsEngine::kDual;
+    // the primal simplex's (also where it finishes a dual run); not for kPfi
+    model::Pricing pricing = model::Pricing::kSteepestEdge;
     double time_limit = -1.0;        // seconds; negative: none
     long long iteration_limit = -1;  // negative: none
 };

@@ -60,6 +60,7 @@ RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const 
         solve.simplex.time_limit = limits.time_limit - spent;
     }
     solve.simplex.iteration_limit = limits.iteration_limit;
+    solve.simplex.pricing = options.pricing;
     solve.simplex.interrupt = limits.interrupted;
     solve.simplex.log_level = !options.quiet && (options.log_progress || ::isatty(2)) ? 1 : 0;
     model::ModelSolution s = model::solveModel(m, solve);

@@ -12,6 +12,7 @@ const char* const kSolveHelp =
     "usage: tabulon-solve PROBLEM [--output FILE] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve [--mps | --lp] MODEL [--solution FILE] [--results FILE]\n"
     "                     [--primal | --dual | --engine primal|dual|pfi]\n"
+    "                     [--pricing steepest|devex|dantzig]\n"
     "                     [--refactor K] [--no-scale] [--no-presolve]\n"
     "                     [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
@@ -40,6 +41,10 @@ const char* const kSolveHelp =
     "                         --engine dual)\n"
     "  --primal               scaling and the bounded primal simplex method (also\n"
     "                         --engine primal)\n"
+    "  --pricing RULE         the primal simplex's choice of the entering column: steepest\n"
+    "                         (steepest edge, the default), devex or dantzig (the largest\n"
+    "                         reduced cost); with --dual it applies where the primal\n"
+    "                         finishes the run\n"
     "  --engine pfi           the canonical form by the product-form iteration; with it:\n"
     "  --results FILE         every iteration block, as the problem files' results file\n"
     "                         (implies --engine pfi)\n"
@@ -84,6 +89,7 @@ enum : int {
     kOptRefactor,
     kOptNoScale,
     kOptNoPresolve,
+    kOptPricing,
     kOptTimeLimit,
     kOptIterationLimit,
 };
@@ -104,6 +110,7 @@ const option kLongOptions[] = {
     {"refactor", required_argument, nullptr, kOptRefactor},
     {"no-scale", no_argument, nullptr, kOptNoScale},
     {"no-presolve", no_argument, nullptr, kOptNoPresolve},
+    {"pricing", required_argument, nullptr, kOptPricing},
     {"time-limit", required_argument, nullptr, kOptTimeLimit},
     {"iteration-limit", required_argument, nullptr, kOptIterationLimit},
     {nullptr, 0, nullptr, 0},
@@ -126,6 +133,8 @@ const char* value_kind(int val) {
             return "seconds";
         case kOptEngine:
             return "an engine name (primal, dual or pfi)";
+        case kOptPricing:
+            return "a pricing rule (steepest, devex or dantzig)";
         default:
             return "a file name";
     }
@@ -152,7 +161,7 @@ bool read_count(const char* text, long long low, long long high, long long& valu
 
 CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::string& error) {
     std::string model_file;
-    bool mps = false, lp = false, output_given = false;
+    bool mps = false, lp = false, output_given = false, pricing_given = false;
     std::vector<int> model_only;  // options that only a model run takes, as given
     bool help = false, version = false;
     opterr = 0;
@@ -228,6 +237,19 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
             case kOptNoPresolve:
                 options.model.presolve = false;
                 break;
+            case kOptPricing:
+                if (std::strcmp(arg, "steepest") == 0) {
+                    options.model.pricing = model::Pricing::kSteepestEdge;
+                } else if (std::strcmp(arg, "devex") == 0) {
+                    options.model.pricing = model::Pricing::kDevex;
+                } else if (std::strcmp(arg, "dantzig") == 0) {
+                    options.model.pricing = model::Pricing::kDantzig;
+                } else {
+                    error = "tabulon-solve: --pricing needs steepest, devex or dantzig";
+                    return CommandLine::kError;
+                }
+                pricing_given = true;
+                break;
             case kOptTimeLimit: {
                 char* end = nullptr;
                 const double seconds = std::strtod(arg, &end);
@@ -284,6 +306,11 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
     if (options.kind == InputKind::kProblem && !model_only.empty()) {
         error = "tabulon-solve: " + option_name(model_only.front()) +
                 " applies to models (MPS, LP), not to the problem file " + options.input;
+        return CommandLine::kError;
+    }
+    if (pricing_given &&
+        (options.model.engine == MpsEngine::kPfi || !options.model.results.empty())) {
+        error = "tabulon-solve: --pricing applies to --primal and --dual, not to --engine pfi";
         return CommandLine::kError;
     }
     if (options.kind == InputKind::kModel && output_given) {
