@@ -20,6 +20,8 @@ constexpr int kMaxFailuresInRow = 10;
 constexpr int kMaxPerturbationRounds = 3;
 // Rounds of taking the perturbation and shifts out before the primal takes over.
 constexpr int kMaxCleanupRounds = 3;
+// Times dual phase 1 is run again for what taking the perturbation out left.
+constexpr int kMaxPhase1Restarts = 1;
 // The residuals of the fresh solves above which the factorisation is not trusted.
 constexpr double kResidualTolerance = 1e-9;
 // The polishing pass aims this far inside the final tolerances.
@@ -343,6 +345,14 @@ bool DualEngine::rebuild() {
                       iterations_, phase_, sense_ * objective() + model_.offset, primal_drift,
                       dual_drift, primal_residual, dual_residual, factor_.numUpdates());
         log(line);
+    }
+    if (left > 0 && phase1_restarts_ < kMaxPhase1Restarts) {
+        // usually a few small infeasibilities: dual phase 1 again, then phase 2, unperturbed
+        ++phase1_restarts_;
+        log(std::to_string(left) +
+            " reduced costs of the wrong sign without the perturbation: dual phase 1 again");
+        enterPhase(1);
+        return true;
     }
     if (left > 0) {
         log(std::to_string(left) + " reduced costs of the wrong sign without the perturbation");

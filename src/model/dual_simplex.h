@@ -28,9 +28,10 @@
 //
 // The costs are perturbed by small random amounts at the start against dual degeneracy;
 // the perturbation is taken out at the end, boxed columns whose reduced cost is then of the
-// wrong sign are flipped and the dual goes on, and other dual infeasibilities are cleaned
-// up by the primal simplex from the final basis. Limits, interrupt, the stall guarantee and
-// the residual checks after each refactorisation are those of the primal.
+// wrong sign are flipped and the dual goes on; other dual infeasibilities send it back to
+// phase 1 once, unperturbed, and what is still left then is cleaned up by the primal
+// simplex from the final basis. Limits, interrupt, the stall guarantee and the residual
+// checks after each refactorisation are those of the primal.
 #pragma once
 
 #include "model/model.h"
