@@ -514,8 +514,8 @@ DualEngine::Step DualEngine::optimalOrCleanup() {
         return Step::kContinue;
     }
     if (perturbed_ || shifted_) {
-        static_assert(kMaxCleanupRounds > 0);
-        if (cleanup_ && ++perturbation_rounds_ > kMaxPerturbationRounds + kMaxCleanupRounds) {
+        // shifts made after the perturbation was out: take them out too, a few times
+        if (cleanup_ && ++cleanup_rounds_ > kMaxCleanupRounds) {
             handover_ = Handover::kCleanup;
             return Step::kDone;
         }
@@ -606,8 +606,17 @@ DualEngine::Step DualEngine::iterate() {
             return Step::kContinue;
         }
         status_ = SolveStatus::kInfeasible;
-        message_ = "row " + std::to_string(leaving - n_ >= 0 ? leaving - n_ : leaving) +
-                   " cannot reach its bound";
+        if (leaving >= n_) {
+            const int i = leaving - n_;
+            message_ = "row " +
+                       (model_.row_names.empty() ? std::to_string(i) : model_.row_names[i]) +
+                       " cannot reach its bounds";
+        } else {
+            message_ =
+                "column " +
+                (model_.col_names.empty() ? std::to_string(leaving) : model_.col_names[leaving]) +
+                " cannot reach its bounds";
+        }
         if (ratio_.largest_dropped > 0.0 ||
             std::fabs(delta) < kDoubtfulViolation * (1.0 + std::fabs(bound)) || perturbed_ ||
             shifted_)

@@ -101,6 +101,7 @@ class DualEngine {
     bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
     int perturbation_rounds_ = 0;
     int phase1_restarts_ = 0;
+    int cleanup_rounds_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
     long long iterations_ = 0;
