@@ -45,6 +45,9 @@ constexpr std::uint64_t kPerturbationSeed = 0x5eed5eedULL;
 // A reduced cost this large relative to the terms it is formed from is attractive whatever
 // the units, far above the rounding in those terms.
 constexpr double kRelativeDualTolerance = 1e-9;
+// The gain, relative to the phase objective, below which a column the relative test found
+// ends the use of that test.
+constexpr double kRelativeGain = 1e-9;
 }  // namespace
 
 PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
@@ -802,6 +805,12 @@ PrimalEngine::Step PrimalEngine::iterate() {
     ++iterations_;
     if (phase_ == 1) ++phase1_iterations_;
     progress_ += gain;
+    // a column only the relative test found that gains next to nothing: steps between such
+    // columns would go round, a refactorisation each
+    if (relative_pick_ &&
+        !(gain >
+          kRelativeGain * (1.0 + std::fabs(phase_ == 1 ? sumBasicInfeasibility() : objective()))))
+        relative_candidates_ = false;
     watchDegeneracy(gain);
     if (phase_ == 1 && !updatePhase1Costs()) {
         phase_ = 2;

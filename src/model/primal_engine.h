@@ -92,7 +92,7 @@ class PrimalEngine {
     PivotRow pivot_row_;
     RatioTestTolerances ratio_tol_;
     double dual_tol_ = 1e-7;
-    bool relative_candidates_ = true;  // off after one made the basis singular
+    bool relative_candidates_ = true;  // off after one made the basis singular or gained little
     bool relative_pick_ = false;       // the last entering column came from relativeCandidate
     bool polishing_ = false;           // optimal to the working tolerances, now to the final ones
     HVector column_, rho_, row_, work_;
