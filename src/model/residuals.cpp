@@ -21,6 +21,16 @@ bool Below(double value, double upper) {
     return value < upper - 1e-12 * (1.0 + std::fabs(upper));
 }
 
+// |dual| times the distance from the bound the dual's sign points at. Relative to the
+// objective rather than per term: a dual of rounding size with the wrong sign would else
+// count the whole width of a wide box.
+double Complementarity(double s, double value, double lower, double upper, double dual) {
+    const double signed_dual = s * dual;
+    const double bound = signed_dual > 0 ? lower : signed_dual < 0 ? upper : 0.0;
+    if (signed_dual == 0 || std::isinf(bound)) return 0.0;
+    return std::fabs(dual) * std::fabs(value - bound);
+}
+
 }  // namespace
 
 double Residuals::primal() const {
@@ -54,7 +64,12 @@ void addDualResiduals(const Model& m, const std::vector<double>& x, const std::v
                       const std::vector<double>& y, const std::vector<double>& d, Residuals& res) {
     const double s = m.senseSign();
     double cost_scale = 1.0;
-    for (double c : m.col_cost) cost_scale = std::max(cost_scale, 1.0 + std::fabs(c));
+    double objective = 0.0;
+    for (int j = 0; j < m.num_col; ++j) {
+        cost_scale = std::max(cost_scale, 1.0 + std::fabs(m.col_cost[j]));
+        objective += m.col_cost[j] * x[j];
+    }
+    const double objective_scale = 1.0 + std::fabs(objective);
     auto sign_violation = [&](double value, double lower, double upper, double dual) {
         double v = 0.0;
         if (Above(value, lower)) v = std::max(v, s * dual);
@@ -72,10 +87,17 @@ void addDualResiduals(const Model& m, const std::vector<double>& x, const std::v
             std::max(res.dual_equation, std::fabs(m.col_cost[j] - aty - d[j]) / (1.0 + largest));
         res.dual_sign =
             std::max(res.dual_sign, sign_violation(x[j], m.col_lower[j], m.col_upper[j], d[j]));
+        res.complementarity = std::max(
+            res.complementarity,
+            Complementarity(s, x[j], m.col_lower[j], m.col_upper[j], d[j]) / objective_scale);
     }
-    for (int i = 0; i < m.num_row; ++i)
+    for (int i = 0; i < m.num_row; ++i) {
         res.dual_sign =
             std::max(res.dual_sign, sign_violation(r[i], m.row_lower[i], m.row_upper[i], y[i]));
+        res.complementarity = std::max(
+            res.complementarity,
+            Complementarity(s, r[i], m.row_lower[i], m.row_upper[i], y[i]) / objective_scale);
+    }
 }
 
 }  // namespace model

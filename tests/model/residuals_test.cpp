@@ -1,5 +1,6 @@
 // Residuals of a point, measured in the model: each violation of a bound, a row side, the
-// activity, the dual equation or the sign of a dual shows, relative to its size.
+// activity, the dual equation, the sign of a dual or complementary slackness shows, relative
+// to its size.
 #include "model/residuals.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ TEST(Residuals, TheOptimumHasNone) {
     model::addDualResiduals(m, p.x, p.r, p.y, p.d, res);
     EXPECT_EQ(res.primal(), 0.0);
     EXPECT_EQ(res.dual(), 0.0);
+    EXPECT_EQ(res.complementarity, 0.0);
 }
 
 TEST(Residuals, EachKindOfViolationShowsRelativeToItsSize) {
@@ -59,6 +61,17 @@ TEST(Residuals, EachKindOfViolationShowsRelativeToItsSize) {
         // The maximisation reverses every sign: the same point is not optimal.
         {"sense", [](model::Model& m, Point&) { m.sense = model::Sense::kMaximize; },
          &model::Residuals::dual_sign, 1.0 / 3},
+        // y = 0 keeps the dual equation, but d0 = 1 points at x0's lower bound 0, 2 away:
+        // 1 * 2 / (1 + |c^T x|) with c^T x = 2.
+        {"complementarity of a column",
+         [](model::Model&, Point& p) {
+             p.y[0] = 0, p.d = {1, 2};
+         },
+         &model::Residuals::complementarity, 2.0 / 3},
+        // Maximising, y = 1 points at the row's upper side 10, 8 from the activity 2.
+        {"complementarity of a row",
+         [](model::Model& m, Point&) { m.sense = model::Sense::kMaximize; },
+         &model::Residuals::complementarity, 8.0 / 3},
     };
     for (const Case& c : cases) {
         model::Model m = Small();

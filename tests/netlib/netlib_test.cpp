@@ -1,9 +1,9 @@
 // The netlib problems read by the MPS reader and solved as tabulon-solve solves them
 // (scaling, bounded primal simplex, unscaled report): each optimum matches optima.tsv to 1e-8
-// relative, and the largest primal and dual residuals of the final point, in the unscaled
-// model, are below 1e-9 relative. The quick list runs in CTest; the problems that take
-// seconds each run when TABULON_NETLIB_SLOW is set. The canonical-form route (--engine pfi)
-// keeps its own quick list, to 1e-6.
+// relative, and the largest primal and dual residuals and complementarity violation of the
+// final point, in the unscaled model, are below 1e-9 relative. The quick list runs in CTest;
+// the problems that take seconds each run when TABULON_NETLIB_SLOW is set. The canonical-form
+// route (--engine pfi) keeps its own quick list, to 1e-6.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,6 +69,7 @@ void ExpectTheKnownOptimum(const char* name) {
         << "objective " << objective << ", expected " << expected;
     EXPECT_LT(s.residuals.primal(), 1e-9);
     EXPECT_LT(s.residuals.dual(), 1e-9);
+    EXPECT_LT(s.residuals.complementarity, 1e-9);
 }
 
 class Netlib : public ::testing::TestWithParam<const char*> {};

@@ -46,6 +46,7 @@ TEST_F(MpsRun, TheReportAndTheSolutionFileOfAnOptimum) {
               "Objective constant: 10\n"
               "Primal residual: 0\n"
               "Dual residual: 0\n"
+              "Complementarity: 0\n"
               "Iterations: phase 1 0, phase 2 2\n");
     EXPECT_EQ(ReadAll(dir / "sol.txt"),
               "X 3 0 upper\nY 1 0 basic\nrows\nCAP 4 -1 upper\nYCAP 1 0 basic\n");
@@ -64,7 +65,8 @@ TEST_F(MpsRun, ThePresolvedReport) {
               "Objective: 6\n"
               "Objective constant: 10\n"
               "Primal residual: 0\n"
-              "Dual residual: 0\n");
+              "Dual residual: 0\n"
+              "Complementarity: 0\n");
     EXPECT_NE(r.out.find("\nPresolve: 1 rows, 0 columns, 1 nonzeros removed\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" s (presolve "), std::string::npos) << r.out;

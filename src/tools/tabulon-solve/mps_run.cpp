@@ -83,7 +83,10 @@ void PrintReport(const model::Model& m, const RunOutcome& out, double seconds) {
             std::printf("Objective at the point reached (not optimal): %.12g\n", out.objective);
         if (m.offset != 0) std::printf("Objective constant: %.12g\n", m.offset);
         std::printf("Primal residual: %.3g\n", out.residuals.primal());
-        if (out.has_duals) std::printf("Dual residual: %.3g\n", out.residuals.dual());
+        if (out.has_duals) {
+            std::printf("Dual residual: %.3g\n", out.residuals.dual());
+            std::printf("Complementarity: %.3g\n", out.residuals.complementarity);
+        }
     } else if (out.status == RunStatus::kInfeasible && out.infeasibility > 0) {
         std::printf("Infeasibility: %.6g\n", out.infeasibility);
     }
