@@ -166,9 +166,10 @@ TEST_F(TabulonSolve, VersionAndTheHelpsPromises) {
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out, "tabulon-solve 1.0\n");
     Outcome h = Solve("-h");
-    for (const char* part : {"--quiet", "--verbose[=LEVEL]", "--time-limit SECONDS",
-                             "--iteration-limit N", "--pricing RULE", "Languages:", "4 time limit",
-                             "5 iteration limit", "6 interrupted", "\"-\" reads it"})
+    for (const char* part :
+         {"--quiet", "--verbose[=LEVEL]", "--time-limit SECONDS", "--iteration-limit N",
+          "--pricing RULE", "Languages:", "4 time limit", "5 iteration limit", "6 interrupted",
+          "\"-\" reads it", "--no-presolve", "d = c - A'y", "Maximising reverses every sign"})
         EXPECT_NE(h.out.find(part), std::string::npos) << part;
 }
 
