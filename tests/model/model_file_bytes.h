@@ -3,8 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,14 +20,17 @@ inline std::string WriteFile(const std::string& name, const std::string& bytes) 
     return path;
 }
 
-// The bytes of `text` compressed as a gzip file.
+// The bytes of `text` compressed as a gzip file. CTest runs every test in a process of its
+// own, many at once, in one temporary folder: the scratch file is named by the process.
 inline std::string Gzip(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "/packed.gz";
+    const std::string path = ::testing::TempDir() + "/packed-" + std::to_string(::getpid()) + ".gz";
     gzFile f = gzopen(path.c_str(), "wb");
     gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
     gzclose(f);
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::remove(path.c_str());
+    return bytes;
 }
 
 }  // namespace model_files
