@@ -37,6 +37,7 @@ void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVe
             if (r == 0.0) continue;
             for (int e = ar_start_[i]; e < ar_start_[i + 1]; ++e) {
                 const int j = ar_index_[e];
+                if (position[j] >= 0) continue;
                 if (!listed_[j]) {
                     listed_[j] = 1;
                     row.index[row.count++] = j;
@@ -61,7 +62,7 @@ void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVe
     }
     for (int k = 0; k < rho.count; ++k) {
         const int i = rho.index[k];
-        if (rho.array[i] == 0.0) continue;
+        if (rho.array[i] == 0.0 || position[num_col_ + i] >= 0) continue;
         row.index[row.count++] = num_col_ + i;
         row.array[num_col_ + i] = rho.array[i];
     }

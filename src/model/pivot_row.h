@@ -3,7 +3,8 @@
 // When rho is sparse the row is formed row-wise, alpha_r += rho_i a^i over the nonzeros of
 // rho, from a row-wise copy of A: the work is the length of those rows. When rho is dense
 // it is formed column-wise, one dot product per structural column. The logical of row i
-// has alpha_r = rho_i. Basic columns may appear in the result: the caller skips them.
+// has alpha_r = rho_i. Basic columns are left out (their entries are never read, and the rows
+// of a sparse rho are full of them).
 #pragma once
 
 #include <vector>
@@ -21,9 +22,8 @@ class PivotRow {
     void setup(int num_row, int num_col, const std::vector<int>& a_start,
                const std::vector<int>& a_index, const std::vector<double>& a_value);
 
-    // row := rho' [A I] over the num_col + num_row columns (row must be set up to that size;
-    // it is cleared first). Columns with position[j] >= 0 (basic) are skipped by the column-wise
-    // product.
+    // row := rho' [A I] over the nonbasic columns (position[j] < 0) of the num_col + num_row
+    // (row must be set up to that size; it is cleared first). Basic columns are left at zero.
     void compute(const HVector& rho, const std::vector<int>& position, HVector& row) const;
 
   private:
