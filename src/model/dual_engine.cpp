@@ -6,6 +6,7 @@
 
 #include "model/dual_phase1.h"
 #include "model/primal_phase1.h"
+#include "model/simplex_values.h"
 
 namespace model {
 
@@ -184,78 +185,19 @@ void DualEngine::applyMends() {
 }
 
 void DualEngine::computePrimal() {
-    work_.clear();
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0 || x_[j] == 0.0) continue;
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
-                work_.array[model_.a_index[k]] -= model_.a_value[k] * x_[j];
-        } else {
-            work_.array[j - n_] -= x_[j];
-        }
-    }
-    work_.rebuildIndex(0.0);
-    factor_.ftran(work_, 1.0);
-    for (int i = 0; i < m_; ++i) x_[basic_index_[i]] = work_.array[i];
+    computeBasicPrimal(model_, factor_, basic_index_, position_, work_, x_);
 }
 
 void DualEngine::computeDual() {
-    work_.clear();
-    for (int i = 0; i < m_; ++i) work_.array[i] = cost_[basic_index_[i]];
-    work_.rebuildIndex(0.0);
-    factor_.btran(work_, 1.0);
-    for (int i = 0; i < m_; ++i) y_[i] = work_.array[i];
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0) {
-            d_[j] = 0.0;
-            continue;
-        }
-        double dot = 0.0;
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
-                dot += y_[model_.a_index[k]] * model_.a_value[k];
-        } else {
-            dot = y_[j - n_];
-        }
-        d_[j] = cost_[j] - dot;
-    }
+    computeDuals(model_, factor_, basic_index_, position_, cost_, work_, y_, d_);
 }
 
 double DualEngine::primalResidual() const {
-    std::vector<double> sum(m_, 0.0), scale(m_, 1.0);
-    for (int j = 0; j < n_; ++j) {
-        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-            const double term = model_.a_value[k] * x_[j];
-            sum[model_.a_index[k]] += term;
-            scale[model_.a_index[k]] = std::max(scale[model_.a_index[k]], std::fabs(term));
-        }
-    }
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        const double s = x_[n_ + i];
-        worst = std::max(worst, std::fabs(sum[i] + s) / std::max(scale[i], std::fabs(s)));
-    }
-    return worst;
+    return model::primalResidual(model_, x_);
 }
 
 double DualEngine::dualResidual() const {
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        const int j = basic_index_[i];
-        double dot = 0.0, scale = std::max(1.0, std::fabs(cost_[j]));
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-                const double term = y_[model_.a_index[k]] * model_.a_value[k];
-                dot += term;
-                scale = std::max(scale, std::fabs(term));
-            }
-        } else {
-            dot = y_[j - n_];
-            scale = std::max(scale, std::fabs(dot));
-        }
-        worst = std::max(worst, std::fabs(cost_[j] - dot) / scale);
-    }
-    return worst;
+    return model::dualResidual(model_, basic_index_, cost_, y_);
 }
 
 // Reduced costs of the wrong sign beyond the tolerance: boxed columns go to their other

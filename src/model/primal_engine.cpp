@@ -6,6 +6,7 @@
 
 #include "model/bound_perturbation.h"
 #include "model/primal_phase1.h"
+#include "model/simplex_values.h"
 #include "model/steepest_edge.h"
 
 namespace model {
@@ -202,43 +203,11 @@ void PrimalEngine::applyMends() {
 }
 
 void PrimalEngine::computePrimal() {
-    work_.clear();
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0 || x_[j] == 0.0) continue;
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-                work_.array[model_.a_index[k]] -= model_.a_value[k] * x_[j];
-            }
-        } else {
-            work_.array[j - n_] -= x_[j];
-        }
-    }
-    work_.rebuildIndex(0.0);
-    factor_.ftran(work_, 1.0);
-    for (int i = 0; i < m_; ++i) x_[basic_index_[i]] = work_.array[i];
+    computeBasicPrimal(model_, factor_, basic_index_, position_, work_, x_);
 }
 
 void PrimalEngine::computeDual() {
-    work_.clear();
-    for (int i = 0; i < m_; ++i) work_.array[i] = phase_cost_[basic_index_[i]];
-    work_.rebuildIndex(0.0);
-    factor_.btran(work_, 1.0);
-    for (int i = 0; i < m_; ++i) y_[i] = work_.array[i];
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0) {
-            d_[j] = 0.0;
-            continue;
-        }
-        double dot = 0.0;
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-                dot += y_[model_.a_index[k]] * model_.a_value[k];
-            }
-        } else {
-            dot = y_[j - n_];
-        }
-        d_[j] = phase_cost_[j] - dot;
-    }
+    computeDuals(model_, factor_, basic_index_, position_, phase_cost_, work_, y_, d_);
 }
 
 // The nonbasic column whose reduced cost, of an attractive sign, is largest relative to the
@@ -274,41 +243,12 @@ int PrimalEngine::relativeCandidate() const {
 
 // max_i |a^i x + s_i|  relative to the largest term of the row.
 double PrimalEngine::primalResidual() const {
-    std::vector<double> sum(m_, 0.0), scale(m_, 1.0);
-    for (int j = 0; j < n_; ++j) {
-        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-            const double term = model_.a_value[k] * x_[j];
-            sum[model_.a_index[k]] += term;
-            scale[model_.a_index[k]] = std::max(scale[model_.a_index[k]], std::fabs(term));
-        }
-    }
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        const double s = x_[n_ + i];
-        worst = std::max(worst, std::fabs(sum[i] + s) / std::max(scale[i], std::fabs(s)));
-    }
-    return worst;
+    return model::primalResidual(model_, x_);
 }
 
 // max over basic j of |c_j - a_j'y|, relative to the largest term.
 double PrimalEngine::dualResidual() const {
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        const int j = basic_index_[i];
-        double dot = 0.0, scale = std::max(1.0, std::fabs(phase_cost_[j]));
-        if (j < n_) {
-            for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k) {
-                const double term = y_[model_.a_index[k]] * model_.a_value[k];
-                dot += term;
-                scale = std::max(scale, std::fabs(term));
-            }
-        } else {
-            dot = y_[j - n_];
-            scale = std::max(scale, std::fabs(dot));
-        }
-        worst = std::max(worst, std::fabs(phase_cost_[j] - dot) / scale);
-    }
-    return worst;
+    return model::dualResidual(model_, basic_index_, phase_cost_, y_);
 }
 
 void PrimalEngine::setPhaseCosts() {
