@@ -6,6 +6,7 @@
 
 #include "model/bound_perturbation.h"
 #include "model/primal_phase1.h"
+#include "model/simplex_limits.h"
 #include "model/simplex_values.h"
 #include "model/steepest_edge.h"
 
@@ -69,33 +70,12 @@ double PrimalEngine::costScale() const {
 
 // The largest violation of the model's bounds by a basic value, relative to 1 + |bound|.
 double PrimalEngine::finalPrimalViolation() const {
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        const int j = basic_index_[i];
-        if (x_[j] < base_lower_[j]) {
-            worst = std::max(worst, (base_lower_[j] - x_[j]) / (1.0 + std::fabs(base_lower_[j])));
-        } else if (x_[j] > base_upper_[j]) {
-            worst = std::max(worst, (x_[j] - base_upper_[j]) / (1.0 + std::fabs(base_upper_[j])));
-        }
-    }
-    return worst;
+    return model::finalPrimalViolation(basic_index_, x_, base_lower_, base_upper_);
 }
 
 // The largest reduced cost of the wrong sign, relative to 1 + max |c_j|.
 double PrimalEngine::finalDualViolation() const {
-    double worst = 0.0;
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0) continue;
-        double v = 0.0;
-        if (move_[j] == Move::kUp)
-            v = -d_[j];
-        else if (move_[j] == Move::kDown)
-            v = d_[j];
-        else if (move_[j] == Move::kBoth)
-            v = std::fabs(d_[j]);
-        worst = std::max(worst, v);
-    }
-    return worst / costScale();
+    return maxDualInfeasibility(position_, move_, d_) / costScale();
 }
 
 void PrimalEngine::log(const std::string& line) const {
@@ -121,20 +101,7 @@ void PrimalEngine::setupBounds() {
 
 // Puts nonbasic column j at a bound (its upper when asked and finite), or zero when free.
 void PrimalEngine::placeNonbasic(int j, bool at_upper) {
-    const double l = lower_[j], u = upper_[j];
-    if (l == u) {
-        x_[j] = l;
-        move_[j] = Move::kNone;
-    } else if (std::isfinite(l) && (!at_upper || !std::isfinite(u))) {
-        x_[j] = l;
-        move_[j] = Move::kUp;
-    } else if (std::isfinite(u)) {
-        x_[j] = u;
-        move_[j] = Move::kDown;
-    } else {
-        x_[j] = 0.0;
-        move_[j] = Move::kBoth;
-    }
+    placeAtBound(lower_[j], upper_[j], at_upper, x_[j], move_[j]);
 }
 
 // After the bounds changed: the nonbasic column keeps its side and takes the bound's value.
@@ -415,26 +382,7 @@ void PrimalEngine::removePerturbation() {
 }
 
 bool PrimalEngine::limitReached() {
-    if (options_.interrupt != nullptr && options_.interrupt->load(std::memory_order_relaxed)) {
-        status_ = SolveStatus::kInterrupted;
-        message_ = "interrupted";
-        return true;
-    }
-    if (options_.iteration_limit >= 0 && iterations_ >= options_.iteration_limit) {
-        status_ = SolveStatus::kIterationLimit;
-        message_ = "iteration limit";
-        return true;
-    }
-    if (std::isfinite(options_.time_limit)) {
-        const std::chrono::duration<double> elapsed =
-            std::chrono::steady_clock::now() - start_time_;
-        if (elapsed.count() >= options_.time_limit) {
-            status_ = SolveStatus::kTimeLimit;
-            message_ = "time limit";
-            return true;
-        }
-    }
-    return false;
+    return simplexLimitReached(options_, iterations_, start_time_, status_, message_);
 }
 
 // True when the phase objective has not moved over a long window even with the bounds

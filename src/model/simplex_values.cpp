@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace model {
 
@@ -86,6 +87,52 @@ double dualResidual(const Model& model, const std::vector<int>& basic_index,
         worst = std::max(worst, std::fabs(cost[j] - dot) / scale);
     }
     return worst;
+}
+
+double finalPrimalViolation(const std::vector<int>& basic_index, const std::vector<double>& x,
+                            const std::vector<double>& lower, const std::vector<double>& upper) {
+    double worst = 0.0;
+    for (const int j : basic_index) {
+        if (x[j] < lower[j]) {
+            worst = std::max(worst, (lower[j] - x[j]) / (1.0 + std::fabs(lower[j])));
+        } else if (x[j] > upper[j]) {
+            worst = std::max(worst, (x[j] - upper[j]) / (1.0 + std::fabs(upper[j])));
+        }
+    }
+    return worst;
+}
+
+double maxDualInfeasibility(const std::vector<int>& position, const std::vector<Move>& move,
+                            const std::vector<double>& d) {
+    double worst = 0.0;
+    for (std::size_t j = 0; j < position.size(); ++j) {
+        if (position[j] >= 0) continue;
+        double v = 0.0;
+        if (move[j] == Move::kUp)
+            v = -d[j];
+        else if (move[j] == Move::kDown)
+            v = d[j];
+        else if (move[j] == Move::kBoth)
+            v = std::fabs(d[j]);
+        worst = std::max(worst, v);
+    }
+    return worst;
+}
+
+void placeAtBound(double lower, double upper, bool at_upper, double& x, Move& move) {
+    if (lower == upper) {
+        x = lower;
+        move = Move::kNone;
+    } else if (std::isfinite(lower) && (!at_upper || !std::isfinite(upper))) {
+        x = lower;
+        move = Move::kUp;
+    } else if (std::isfinite(upper)) {
+        x = upper;
+        move = Move::kDown;
+    } else {
+        x = 0.0;
+        move = Move::kBoth;
+    }
 }
 
 }  // namespace model

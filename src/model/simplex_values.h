@@ -6,6 +6,11 @@
 //   y   = B^-T c_B,  d_N = c_N - N' y       (BTRAN)
 //   primal residual  max_i |a^i x + s_i| / max(1, |s_i|, max_j |a_ij x_j|)
 //   dual residual    max_{j basic} |c_j - a_j' y| / max(1, |c_j|, max_i |a_ij y_i|)
+//   final primal violation  max_{j basic} of the bound violation / (1 + |bound|)
+//   dual infeasibility      max_{j nonbasic} of d_j against the way x_j may move
+//
+// A nonbasic column sits at a bound: a fixed one at it, else the lower one unless the upper
+// one is asked for (and finite), else the upper one; a free column sits at zero.
 //
 // position[j] >= 0 marks column j as basic; basic_index lists the basic column of each
 // basis position.
@@ -13,6 +18,7 @@
 
 #include <vector>
 
+#include "model/devex_pricing.h"
 #include "model/factor.h"
 #include "model/hvector.h"
 #include "model/model.h"
@@ -32,5 +38,14 @@ double primalResidual(const Model& model, const std::vector<double>& x);
 
 double dualResidual(const Model& model, const std::vector<int>& basic_index,
                     const std::vector<double>& cost, const std::vector<double>& y);
+
+double finalPrimalViolation(const std::vector<int>& basic_index, const std::vector<double>& x,
+                            const std::vector<double>& lower, const std::vector<double>& upper);
+
+// Not yet divided by the cost scale.
+double maxDualInfeasibility(const std::vector<int>& position, const std::vector<Move>& move,
+                            const std::vector<double>& d);
+
+void placeAtBound(double lower, double upper, bool at_upper, double& x, Move& move);
 
 }  // namespace model
