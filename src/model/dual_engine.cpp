@@ -7,6 +7,7 @@
 #include "model/dual_phase1.h"
 #include "model/primal_phase1.h"
 #include "model/simplex_limits.h"
+#include "model/simplex_result.h"
 #include "model/simplex_values.h"
 
 namespace model {
@@ -655,65 +656,12 @@ SimplexResult DualEngine::solve(const Basis* start) {
 }
 
 SimplexResult DualEngine::result() const {
-    SimplexResult r;
+    SimplexResult r =
+        simplexPoint(model_, sense_, x_, y_, position_, move_, base_lower_, base_upper_);
     r.status = status_;
     r.message = message_;
     r.iterations = iterations_;
     r.phase1_iterations = phase1_iterations_;
-    r.col_value.assign(x_.begin(), x_.begin() + n_);
-    r.row_activity.resize(m_);
-    for (int i = 0; i < m_; ++i) r.row_activity[i] = -x_[n_ + i];
-    r.objective = objectiveValue(model_, r.col_value);
-    r.row_dual.resize(m_);
-    r.col_dual.resize(n_);
-    for (int i = 0; i < m_; ++i) r.row_dual[i] = sense_ * y_[i];
-    for (int j = 0; j < n_; ++j) {
-        double dot = 0.0;
-        for (int k = model_.a_start[j]; k < model_.a_start[j + 1]; ++k)
-            dot += r.row_dual[model_.a_index[k]] * model_.a_value[k];
-        r.col_dual[j] = model_.col_cost[j] - dot;
-    }
-    r.basis.col_status.resize(n_);
-    r.basis.row_status.resize(m_);
-    for (int j = 0; j < nt_; ++j) {
-        BasisStatus s;
-        if (position_[j] >= 0) {
-            s = BasisStatus::kBasic;
-        } else if (move_[j] == Move::kBoth) {
-            s = BasisStatus::kAtZero;
-        } else if (base_lower_[j] == base_upper_[j]) {
-            s = BasisStatus::kFixed;
-        } else {
-            const bool at_upper = move_[j] == Move::kDown;
-            if (j < n_)
-                s = at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
-            else
-                s = at_upper ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
-        }
-        if (j < n_)
-            r.basis.col_status[j] = s;
-        else
-            r.basis.row_status[j - n_] = s;
-    }
-    double pinf = 0.0, dinf = 0.0;
-    for (int j = 0; j < n_; ++j)
-        pinf = std::max(pinf,
-                        infeasibilityOf(r.col_value[j], model_.col_lower[j], model_.col_upper[j]));
-    for (int i = 0; i < m_; ++i)
-        pinf = std::max(
-            pinf, infeasibilityOf(r.row_activity[i], model_.row_lower[i], model_.row_upper[i]));
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0) continue;
-        const double dj = j < n_ ? sense_ * r.col_dual[j] : -sense_ * r.row_dual[j - n_];
-        if (move_[j] == Move::kUp)
-            dinf = std::max(dinf, -dj);
-        else if (move_[j] == Move::kDown)
-            dinf = std::max(dinf, dj);
-        else if (move_[j] == Move::kBoth)
-            dinf = std::max(dinf, std::fabs(dj));
-    }
-    r.primal_infeasibility = pinf;
-    r.dual_infeasibility = dinf;
     return r;
 }
 
