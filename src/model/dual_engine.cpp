@@ -45,28 +45,16 @@ bool isBoxed(double l, double u) {
 }  // namespace
 
 DualEngine::DualEngine(const Model& model, const SimplexOptions& options, DualPricing pricing)
-    : model_(model), options_(options) {
-    m_ = model.num_row;
-    n_ = model.num_col;
-    nt_ = n_ + m_;
-    sense_ = model.senseSign();
+    : EngineState(model, options) {
     primal_tol_ = options.primal_feasibility_tolerance;
     ratio_tol_.dual_feasibility = options.dual_feasibility_tolerance;
     pricing_.setup(m_, pricing);
-}
-
-void DualEngine::log(const std::string& line) const {
-    if (options_.log_level > 0) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 double DualEngine::costScale() const {
     double scale = 1.0;
     for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(base_cost_[j]));
     return scale;
-}
-
-double DualEngine::finalPrimalViolation() const {
-    return model::finalPrimalViolation(basic_index_, x_, base_lower_, base_upper_);
 }
 
 double DualEngine::finalDualViolation() const {
@@ -89,10 +77,6 @@ void DualEngine::setupBounds() {
     lower_ = base_lower_;
     upper_ = base_upper_;
     cost_ = base_cost_;
-}
-
-void DualEngine::placeNonbasic(int j, bool at_upper) {
-    placeAtBound(lower_[j], upper_[j], at_upper, x_[j], move_[j]);
 }
 
 // A nonbasic column at the bound its reduced cost asks for; a boxed one whose reduced cost
@@ -152,16 +136,8 @@ void DualEngine::applyMends() {
     }
 }
 
-void DualEngine::computePrimal() {
-    computeBasicPrimal(model_, factor_, basic_index_, position_, work_, x_);
-}
-
 void DualEngine::computeDual() {
     computeDuals(model_, factor_, basic_index_, position_, cost_, work_, y_, d_);
-}
-
-double DualEngine::primalResidual() const {
-    return model::primalResidual(model_, x_);
 }
 
 double DualEngine::dualResidual() const {
@@ -309,10 +285,6 @@ void DualEngine::removePerturbation() {
     need_rebuild_ = true;
     fresh_ = false;
     restart_window_ = true;
-}
-
-bool DualEngine::limitReached() {
-    return simplexLimitReached(options_, iterations_, start_time_, status_, message_);
 }
 
 // The objective of the working costs at the current basic point: the dual objective, which

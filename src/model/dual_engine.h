@@ -18,6 +18,7 @@
 #include "model/dual_pricing.h"
 #include "model/dual_ratio_test.h"
 #include "model/dual_simplex.h"
+#include "model/engine_state.h"
 #include "model/factor.h"
 #include "model/hvector.h"
 #include "model/model.h"
@@ -25,7 +26,7 @@
 
 namespace model {
 
-class DualEngine {
+class DualEngine : EngineState {
   public:
     DualEngine(const Model& model, const SimplexOptions& options, DualPricing pricing);
     SimplexResult solve(const Basis* start);
@@ -39,16 +40,12 @@ class DualEngine {
 
     void setupBounds();
     void startBasis(const Basis* start);
-    void placeNonbasic(int j, bool at_upper);
     void placeByDual(int j);
     bool rebuild();
     void applyMends();
-    void computePrimal();
     void computeDual();
-    double primalResidual() const;
     double dualResidual() const;
     double costScale() const;
-    double finalPrimalViolation() const;
     double finalDualViolation() const;
     int mendDualInfeasibilities();
     void enterPhase(int phase);
@@ -57,39 +54,23 @@ class DualEngine {
     Step iterate();
     Step optimalOrCleanup();
     void flipColumns(const std::vector<int>& flips);
-    bool limitReached();
     bool stalled();
     double workingObjective() const;
     void restartWindow();
     double objective() const;
     SimplexResult result() const;
-    void log(const std::string& line) const;
 
-    const Model& model_;
-    const SimplexOptions& options_;
-    int m_ = 0, n_ = 0, nt_ = 0;
-    double sense_ = 1.0;
-
-    std::vector<double> base_cost_;                // sense * c, zero on logicals
-    std::vector<double> cost_;                     // working costs: perturbed, shifted
-    std::vector<double> base_lower_, base_upper_;  // the model's bounds
-    std::vector<double> lower_, upper_;            // working bounds (the auxiliary box in phase 1)
-    std::vector<double> x_;
-    std::vector<double> d_;
-    std::vector<double> y_;
-    std::vector<int> basic_index_;
-    std::vector<int> position_;
-    std::vector<Move> move_;
+    std::vector<double> base_cost_;     // sense * c, zero on logicals
+    std::vector<double> cost_;          // working costs: perturbed, shifted
     std::vector<double> column_norm2_;  // ||a_j||^2 (at least 1), for the weights' bound
 
-    Factor factor_;
     DualRowPricing pricing_;
     DualRatioTest ratio_test_;
     DualRatioResult ratio_;
     PivotRow pivot_row_;
     DualRatioTolerances ratio_tol_;
     double primal_tol_ = 1e-7;
-    HVector column_, rho_, row_, tau_, flip_, work_;
+    HVector column_, rho_, row_, tau_, flip_;
     double column_density_ = 0.0, rho_density_ = 0.0, tau_density_ = 0.0, flip_density_ = 0.0;
 
     int phase_ = 2;
@@ -104,8 +85,6 @@ class DualEngine {
     int cleanup_rounds_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
-    long long iterations_ = 0;
-    long long phase1_iterations_ = 0;
     long long rebuilds_ = 0;
     Handover handover_ = Handover::kNone;
 
@@ -114,10 +93,6 @@ class DualEngine {
     bool restart_window_ = true;
     long long window_start_ = 0;
     long long window_length_ = 0;
-
-    SolveStatus status_ = SolveStatus::kStalled;
-    std::string message_;
-    std::chrono::steady_clock::time_point start_time_;
 };
 
 }  // namespace model

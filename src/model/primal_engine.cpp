@@ -54,11 +54,7 @@ constexpr double kRelativeGain = 1e-9;
 }  // namespace
 
 PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
-    : model_(model), options_(options) {
-    m_ = model.num_row;
-    n_ = model.num_col;
-    nt_ = n_ + m_;
-    sense_ = model.senseSign();
+    : EngineState(model, options) {
     ratio_tol_.primal_feasibility = options.primal_feasibility_tolerance;
     dual_tol_ = options.dual_feasibility_tolerance;
 }
@@ -69,18 +65,9 @@ double PrimalEngine::costScale() const {
     return scale;
 }
 
-// The largest violation of the model's bounds by a basic value, relative to 1 + |bound|.
-double PrimalEngine::finalPrimalViolation() const {
-    return model::finalPrimalViolation(basic_index_, x_, base_lower_, base_upper_);
-}
-
 // The largest reduced cost of the wrong sign, relative to 1 + max |c_j|.
 double PrimalEngine::finalDualViolation() const {
     return maxDualInfeasibility(position_, move_, d_) / costScale();
-}
-
-void PrimalEngine::log(const std::string& line) const {
-    if (options_.log_level > 0) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void PrimalEngine::setupBounds() {
@@ -98,11 +85,6 @@ void PrimalEngine::setupBounds() {
     }
     lower_ = base_lower_;
     upper_ = base_upper_;
-}
-
-// Puts nonbasic column j at a bound (its upper when asked and finite), or zero when free.
-void PrimalEngine::placeNonbasic(int j, bool at_upper) {
-    placeAtBound(lower_[j], upper_[j], at_upper, x_[j], move_[j]);
 }
 
 // After the bounds changed: the nonbasic column keeps its side and takes the bound's value.
@@ -170,10 +152,6 @@ void PrimalEngine::applyMends() {
     }
 }
 
-void PrimalEngine::computePrimal() {
-    computeBasicPrimal(model_, factor_, basic_index_, position_, work_, x_);
-}
-
 void PrimalEngine::computeDual() {
     computeDuals(model_, factor_, basic_index_, position_, phase_cost_, work_, y_, d_);
 }
@@ -207,11 +185,6 @@ int PrimalEngine::relativeCandidate() const {
         }
     }
     return best;
-}
-
-// max_i |a^i x + s_i|  relative to the largest term of the row.
-double PrimalEngine::primalResidual() const {
-    return model::primalResidual(model_, x_);
 }
 
 // max over basic j of |c_j - a_j'y|, relative to the largest term.
@@ -380,10 +353,6 @@ void PrimalEngine::removePerturbation() {
     bounds_moved_ = true;
     need_rebuild_ = true;
     fresh_ = false;
-}
-
-bool PrimalEngine::limitReached() {
-    return simplexLimitReached(options_, iterations_, start_time_, status_, message_);
 }
 
 // True when the phase objective has not moved over a long window even with the bounds

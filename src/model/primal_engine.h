@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/devex_pricing.h"
+#include "model/engine_state.h"
 #include "model/factor.h"
 #include "model/hvector.h"
 #include "model/model.h"
@@ -30,7 +31,7 @@
 
 namespace model {
 
-class PrimalEngine {
+class PrimalEngine : EngineState {
   public:
     PrimalEngine(const Model& model, const SimplexOptions& options);
     SimplexResult solve(const Basis* start);
@@ -40,17 +41,13 @@ class PrimalEngine {
 
     void setupBounds();
     void startBasis(const Basis* start);
-    void placeNonbasic(int j, bool at_upper);
     void settleNonbasic(int j);
     bool rebuild();
     void applyMends();
-    void computePrimal();
     void computeDual();
     void setPhaseCosts();
     double maxBasicInfeasibility() const;
-    double primalResidual() const;
     double costScale() const;
-    double finalPrimalViolation() const;
     double finalDualViolation() const;
     double dualResidual() const;
     int relativeCandidate() const;
@@ -62,32 +59,17 @@ class PrimalEngine {
     void moveBasics(int direction, double step, double pivot_tolerance);
     void flip(int entering, int direction, const RatioTestResult& ratio);
     bool updatePhase1Costs();
-    bool limitReached();
     bool stalled();
     void perturb(const char* why);
     void watchDegeneracy(double gain);
     double objective() const;
     SimplexResult result() const;
-    void log(const std::string& line) const;
 
-    const Model& model_;
-    const SimplexOptions& options_;
-    int m_ = 0, n_ = 0, nt_ = 0;
-    double sense_ = 1.0;
     double cost_scale_ = 1.0;  // 1 + max |c_j|
 
-    std::vector<double> cost_;                     // sense * c, zero on logicals
-    std::vector<double> base_lower_, base_upper_;  // the model's bounds
-    std::vector<double> lower_, upper_;            // working bounds: perturbed, shifted
-    std::vector<double> x_;
-    std::vector<double> d_;
-    std::vector<double> y_;
+    std::vector<double> cost_;  // sense * c, zero on logicals
     std::vector<double> phase_cost_;
-    std::vector<int> basic_index_;
-    std::vector<int> position_;
-    std::vector<Move> move_;
 
-    Factor factor_;
     DevexPricing pricing_;
     PivotRow pivot_row_;
     RatioTestTolerances ratio_tol_;
@@ -95,7 +77,7 @@ class PrimalEngine {
     bool relative_candidates_ = true;  // off after one made the basis singular or gained little
     bool relative_pick_ = false;       // the last entering column came from relativeCandidate
     bool polishing_ = false;           // optimal to the working tolerances, now to the final ones
-    HVector column_, rho_, row_, work_;
+    HVector column_, rho_, row_;
     HVector se_work_;  // B^-T alpha_q for the steepest-edge update
     ColumnMatrix matrix_;
     double column_density_ = 0.0, rho_density_ = 0.0;
@@ -113,8 +95,6 @@ class PrimalEngine {
     int feasibility_losses_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
-    long long iterations_ = 0;
-    long long phase1_iterations_ = 0;
     long long rebuilds_ = 0;
 
     // stall watch: progress of the phase objective over a window of iterations
@@ -122,10 +102,6 @@ class PrimalEngine {
     double window_progress_ = 0.0;
     long long window_start_ = 0;
     long long window_length_ = 0;
-
-    SolveStatus status_ = SolveStatus::kStalled;
-    std::string message_;
-    std::chrono::steady_clock::time_point start_time_;
 };
 
 }  // namespace model
