@@ -15,6 +15,21 @@ EngineState::EngineState(const Model& model, const SimplexOptions& options)
     sense_ = model.senseSign();
 }
 
+void EngineState::setupModelBounds() {
+    base_lower_.resize(nt_);
+    base_upper_.resize(nt_);
+    for (int j = 0; j < n_; ++j) {
+        base_lower_[j] = model_.col_lower[j];
+        base_upper_[j] = model_.col_upper[j];
+    }
+    for (int i = 0; i < m_; ++i) {
+        base_lower_[n_ + i] = -model_.row_upper[i];
+        base_upper_[n_ + i] = -model_.row_lower[i];
+    }
+    lower_ = base_lower_;
+    upper_ = base_upper_;
+}
+
 void EngineState::placeNonbasic(int j, bool at_upper) {
     placeAtBound(lower_[j], upper_[j], at_upper, x_[j], move_[j]);
 }

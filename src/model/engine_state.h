@@ -20,6 +20,8 @@ class EngineState {
   protected:
     EngineState(const Model& model, const SimplexOptions& options);
 
+    // The model's bounds on x and on s = -A x (-RU <= s <= -RL), copied to the working ones.
+    void setupModelBounds();
     void placeNonbasic(int j, bool at_upper);
     void computePrimal();
     double primalResidual() const;

@@ -71,20 +71,9 @@ double PrimalEngine::finalDualViolation() const {
 }
 
 void PrimalEngine::setupBounds() {
+    setupModelBounds();
     cost_.assign(nt_, 0.0);
-    base_lower_.resize(nt_);
-    base_upper_.resize(nt_);
-    for (int j = 0; j < n_; ++j) {
-        cost_[j] = sense_ * model_.col_cost[j];
-        base_lower_[j] = model_.col_lower[j];
-        base_upper_[j] = model_.col_upper[j];
-    }
-    for (int i = 0; i < m_; ++i) {
-        base_lower_[n_ + i] = -model_.row_upper[i];
-        base_upper_[n_ + i] = -model_.row_lower[i];
-    }
-    lower_ = base_lower_;
-    upper_ = base_upper_;
+    for (int j = 0; j < n_; ++j) cost_[j] = sense_ * model_.col_cost[j];
 }
 
 // After the bounds changed: the nonbasic column keeps its side and takes the bound's value.
