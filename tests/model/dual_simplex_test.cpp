@@ -146,12 +146,7 @@ TEST(DualSimplex, RowsBeyondTheBoundsAreInfeasible) {
 }
 
 TEST(DualSimplex, LimitsEndTheRunWithTheirStatus) {
-    std::mt19937 rng(7);
-    model::Model m = primal_test::randomModel(rng, 30, 40);
-    for (int j = 0; j < m.num_col; ++j) {  // boxed: optimal, after some iterations
-        if (!std::isfinite(m.col_lower[j])) m.col_lower[j] = -100;
-        if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
-    }
+    model::Model m = primal_test::boxedRandomModel();
     const model::SimplexResult full = model::solveDual(m, {});
     ASSERT_EQ(full.status, SolveStatus::kOptimal);
     ASSERT_GT(full.iterations, 3);

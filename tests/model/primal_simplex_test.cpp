@@ -191,12 +191,7 @@ TEST(PrimalSimplex, WideModelPricedPartiallyReachesTheOptimum) {
 }
 
 TEST(PrimalSimplex, LimitsEndTheRunWithTheirStatus) {
-    std::mt19937 rng(7);
-    model::Model m = primal_test::randomModel(rng, 30, 40);
-    for (int j = 0; j < m.num_col; ++j) {  // boxed: optimal, after some iterations
-        if (!std::isfinite(m.col_lower[j])) m.col_lower[j] = -100;
-        if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
-    }
+    model::Model m = primal_test::boxedRandomModel();
     const model::SimplexResult full = model::solvePrimal(m, {});
     ASSERT_EQ(full.status, SolveStatus::kOptimal);
     ASSERT_GT(full.iterations, 3);
@@ -223,12 +218,7 @@ TEST(PrimalSimplex, LimitsEndTheRunWithTheirStatus) {
 // are used up. Their internal options bring both within reach (a window of no iterations sees
 // no progress at every check); the same runs without them are optimal.
 TEST(PrimalSimplex, StallGuardsEndTheRunAsStalled) {
-    std::mt19937 rng(7);
-    model::Model m = primal_test::randomModel(rng, 30, 40);
-    for (int j = 0; j < m.num_col; ++j) {
-        if (!std::isfinite(m.col_lower[j])) m.col_lower[j] = -100;
-        if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
-    }
+    model::Model m = primal_test::boxedRandomModel();
     const model::SimplexResult full = model::solvePrimal(m, {});
     ASSERT_EQ(full.status, SolveStatus::kOptimal);
     ASSERT_GT(full.iterations, 3);

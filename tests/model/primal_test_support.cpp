@@ -220,4 +220,14 @@ model::Model randomModel(std::mt19937& rng, int rows, int cols) {
     return build(lp);
 }
 
+model::Model boxedRandomModel(unsigned seed, int rows, int cols) {
+    std::mt19937 rng(seed);
+    model::Model m = randomModel(rng, rows, cols);
+    for (int j = 0; j < m.num_col; ++j) {
+        if (!std::isfinite(m.col_lower[j])) m.col_lower[j] = -100;
+        if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
+    }
+    return m;
+}
+
 }  // namespace primal_test

@@ -37,6 +37,10 @@ const std::vector<Case>& smallCases();
 // activities, around which the row bounds are drawn; every bound type appears.
 model::Model randomModel(std::mt19937& rng, int rows, int cols);
 
+// randomModel with every infinite column bound made +-100: bounded, so optimal, and of 30 x 40
+// with seed 7 it takes more than a few iterations (the limit and stall tests rely on both).
+model::Model boxedRandomModel(unsigned seed = 7, int rows = 30, int cols = 40);
+
 // Empty when x is primal feasible, the duals satisfy col_dual = c - A'y, every reduced cost
 // and row dual has the sign its bound allows (complementary slackness), and c'x + offset
 // equals the reported objective; otherwise what is wrong.
