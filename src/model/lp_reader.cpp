@@ -92,7 +92,7 @@ class Parser {
     bool ParseBounds();
     bool ParseBound();
     bool SetBound(int col, LpToken op, double value, std::size_t begin, std::size_t line);
-    bool ParseRefusedSection();
+    bool ParseIntegerSection();
     bool ExpectLineEnd(std::size_t begin, const char* hint);
     bool CheckSectionWord();
     void Finish();
@@ -556,18 +556,33 @@ bool Parser::CheckSectionWord() {
                                "cannot be a variable there");
 }
 
-// Integer and binary sections are refused at their first variable (an empty one declares
-// nothing); semi-continuous and SOS sections at their keyword.
-bool Parser::ParseRefusedSection() {
+// Integer and binary sections list names, up to the next section; a binary column takes
+// the bounds [0, 1]. The caller decides whether integrality may be dropped. Semi-continuous
+// and SOS sections are refused at their keyword: dropping them would solve a different
+// model than the relaxation.
+bool Parser::ParseIntegerSection() {
     const LpLexeme header = tok_;
     if (header.section == LpSection::kSemiContinuous)
         return Fail(header.line, "semi-continuous variables are not supported");
     if (header.section == LpSection::kSos)
         return Fail(header.line, "SOS constraints are not supported");
     Advance();
+    while (tok_.kind == LpToken::kName) {
+        const int j = Column(tok_.text);
+        details_.col_integer.resize(static_cast<std::size_t>(model_.num_col), 0);
+        if (details_.first_integer_line == 0) {
+            details_.first_integer_line = tok_.line;
+            details_.first_integer = Quote(tok_.text) + " is declared in " + Quote(header.text);
+        }
+        details_.col_integer[j] = 1;
+        if (header.section == LpSection::kBinaries) {
+            model_.col_lower[j] = 0.0;
+            model_.col_upper[j] = 1.0;
+        }
+        Advance();
+    }
     if (tok_.kind == LpToken::kSection || tok_.kind == LpToken::kEnd) return true;
-    return Fail(tok_.line, "integer variables are not supported: " + Quote(tok_.text) +
-                               " is declared in " + Quote(header.text));
+    return Unexpected(tok_, "expected a variable name in " + Quote(header.text));
 }
 
 void Parser::Finish() {
@@ -664,7 +679,7 @@ bool Parser::Run() {
             case LpSection::kBinaries:
             case LpSection::kSemiContinuous:
             case LpSection::kSos:
-                ok = ParseRefusedSection();
+                ok = ParseIntegerSection();
                 break;
             case LpSection::kEnd:
                 ended = true;

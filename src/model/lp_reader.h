@@ -23,8 +23,11 @@
 // refused rather than read as a variable named max).
 //
 // Sections come in this order, each once: objective, Subject To, Bounds, then the integer
-// kinds, End; Subject To and Bounds may be left out. Refused with the line: integer, binary
-// and semi-continuous variables, SOS, quadratic terms, sections out of order, text after End.
+// kinds, End; Subject To and Bounds may be left out. Integer and binary columns are read
+// and listed in the details (a binary one with bounds [0, 1]); whether the model may be
+// solved without their integrality is the caller's rule (model/integrality.h). Refused with
+// the line: semi-continuous variables, SOS, quadratic terms, sections out of order, text
+// after End.
 // Numbers within the limits both readers share (model/number_limits.h): coefficients within
 // [kSmallestEntry, kLargestEntry] in magnitude (or zero), other values within
 // [kSmallestValue, kMpsInfinity), where kMpsInfinity or more is infinite; nothing that is not
@@ -42,8 +45,11 @@ namespace model {
 
 // What the file says beyond the Model.
 struct LpDetails {
-    std::string objective_name;         // empty when the objective has none
-    std::vector<std::string> warnings;  // "line N: ..." (or without a line, for the whole file)
+    std::string objective_name;          // empty when the objective has none
+    std::vector<char> col_integer;       // declared integer or binary (empty when none is)
+    std::size_t first_integer_line = 0;  // where the first one is declared (0: none)
+    std::string first_integer;           // "'x' is declared in 'Generals'"
+    std::vector<std::string> warnings;   // "line N: ..." (or without a line, for the whole file)
 };
 
 // Parses the text of an LP file. False with `error` set ("line N: ...") when it cannot.

@@ -37,7 +37,7 @@ struct Parser {
     std::unordered_map<std::string, int> cols;
     std::string rhs_set, range_set, bound_set;
     bool in_integer_block = false;
-    bool warned_integer = false, warned_extra_n = false;
+    bool warned_extra_n = false;
     bool seen_rows = false;
 
     // Rows as the file gives them; the sides are made at the end.
@@ -49,6 +49,11 @@ struct Parser {
     bool Fail(const std::string& what) {
         error = "line " + std::to_string(line_number) + ": " + what;
         return false;
+    }
+    void NoteInteger(const std::string& what) {
+        if (details.first_integer_line != 0) return;
+        details.first_integer_line = line_number;
+        details.first_integer = what;
     }
     void Warn(const std::string& what) {
         details.warnings.push_back("line " + std::to_string(line_number) + ": " + what);
@@ -278,10 +283,7 @@ bool Parser::ColumnsLine(std::vector<std::string>& f) {
         model.col_upper.push_back(kInf);
         entries.emplace_back();
         details.col_integer.push_back(in_integer_block);
-        if (in_integer_block && !warned_integer) {
-            Warn("integer columns are solved as continuous (the LP relaxation)");
-            warned_integer = true;
-        }
+        if (in_integer_block) NoteInteger(Quoted(col) + " is in an integer block");
     } else {
         j = it->second;
     }
@@ -415,10 +417,7 @@ bool Parser::BoundsLine(std::vector<std::string>& f) {
     }
     if (type == "LI" || type == "UI" || type == "BV") {
         details.col_integer[j] = 1;
-        if (!warned_integer) {
-            Warn("integer columns are solved as continuous (the LP relaxation)");
-            warned_integer = true;
-        }
+        NoteInteger(Quoted(col) + " has the integer bound type " + type);
     }
     return true;
 }

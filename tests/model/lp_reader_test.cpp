@@ -195,6 +195,28 @@ TEST(LpReader, ObjectiveNameAndWarningsAreDetails) {
                   "feasible point"}));
 }
 
+TEST(LpReader, IntegerSectionsListTheirColumnsAndBinariesTakeTheirBounds) {
+    model::Model m;
+    model::LpDetails details;
+    std::string error;
+    ASSERT_TRUE(
+        model::readLpText("Maximize\n x + y\nSubject To\n x + y <= 4\nBounds\n"
+                          " y <= 9\nGenerals\n\nBinaries\n y z\nGenerals\n x\nEnd\n",
+                          m, error, details))
+        << error;
+    // z is first named in a section: a column of its own, with no entries.
+    EXPECT_EQ(m.col_names, (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(m.a_start, (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(m.col_lower, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(m.col_upper, (std::vector<double>{kInf, 1, 1}));
+    EXPECT_EQ(details.col_integer, (std::vector<char>{1, 1, 1}));
+    EXPECT_EQ(details.first_integer_line, 10u);
+    EXPECT_EQ(details.first_integer, "'y' is declared in 'Binaries'");
+
+    ASSERT_TRUE(model::readLpText("min\n x\nst\n x >= 1\nGenerals\nEnd\n", m, error, details));
+    EXPECT_EQ(details.first_integer_line, 0u);
+}
+
 TEST(LpReader, EveryObjectiveAndConstraintKeyword) {
     const char* const minimise[] = {"Minimize", "minimise", "MINIMUM", "min"};
     const char* const maximise[] = {"Maximize", "maximise", "Maximum", "MAX"};
@@ -282,10 +304,8 @@ TEST(LpReader, ErrorsNameTheLineAndWhatWasExpected) {
         {"min\n x\nbounds\n -1 <= x >= 1\n",
          "line 4: a double bound needs '<=' twice or '>=' twice, not '-1 <= x >= 1'"},
         {"min\n x\nbounds\n <= 4\n", "line 4: expected a bound, found '<='"},
-        {"min\n x\nst\n c1: x <= 1\nGenerals\n y\n x\nEnd\n",
-         "line 6: integer variables are not supported: 'y' is declared in 'Generals'"},
-        {"min\n x\nst\n c1: x <= 1\nbinary\n x\nEnd\n",
-         "line 6: integer variables are not supported: 'x' is declared in 'binary'"},
+        {"min\n x\nst\n c1: x <= 1\nGenerals\n y\n 3\nEnd\n",
+         "line 7: expected a variable name in 'Generals', found '3'"},
         {"min\n x\nst\n c1: x <= 1\nSemi-Continuous\n x\nEnd\n",
          "line 5: semi-continuous variables are not supported"},
         {"min\n x\nst\n c1: x <= 1\nSOS\n s1: S1:: x:1\nEnd\n",

@@ -82,9 +82,10 @@ TEST(MpsReader, EverySectionAndBoundType) {
     EXPECT_EQ(m.a_start, (std::vector<int>{0, 2, 4, 5, 6, 7}));
     EXPECT_EQ(m.a_index, (std::vector<int>{0, 1, 0, 2, 2, 1, 0}));
     EXPECT_EQ(m.a_value, (std::vector<double>{1, 1, 1, -1, 1, 1, 1}));
-    ASSERT_EQ(details.warnings.size(), 2u);
+    ASSERT_EQ(details.warnings.size(), 1u);
     EXPECT_NE(details.warnings[0].find("SPARE"), std::string::npos);
-    EXPECT_NE(details.warnings[1].find("integer"), std::string::npos);
+    EXPECT_EQ(details.first_integer_line, 11u);
+    EXPECT_EQ(details.first_integer, "'X1' is in an integer block");
 }
 
 TEST(MpsReader, RangesFollowTheSignRulesOfEachRowType) {

@@ -84,6 +84,11 @@ TEST_F(TabulonSolveLp, ReaderMessagesNameTheFileAndTheLine) {
     Write("int.lp", "Maximize\n x\nSubject To\n x <= 4\nGenerals\n x\nEnd\n");
     Write("cross.lp", "Minimize\n x\nBounds\n x <= -1\nEnd\n");
     Write("plain.mps", kMps);
+    // Integrality by a marker in MPS, by bound type BV (which also gives [0, 1]).
+    Write("int.mps",
+          "NAME INT\nROWS\n N COST\n L CAP\nCOLUMNS\n M1 'MARKER' 'INTORG'\n"
+          " X COST -1 CAP 1\n M2 'MARKER' 'INTEND'\n Y COST -1 CAP 1\nRHS\n RHS CAP 4.5\n"
+          "BOUNDS\n UP B X 2.5\n BV B Y\nENDATA\n");
     struct Case {
         std::string args;
         int status;
@@ -92,9 +97,19 @@ TEST_F(TabulonSolveLp, ReaderMessagesNameTheFileAndTheLine) {
         {"bad.lp", 1, "",
          "tabulon-solve: bad.lp: line 5: expected a constraint operator after 'x + y', found "
          "'4'\n"},
+        // One rule for integer columns in both formats: refused, or relaxed when asked.
         {"int.lp", 1, "",
-         "tabulon-solve: int.lp: line 6: integer variables are not supported: 'x' is declared "
-         "in 'Generals'\n"},
+         "tabulon-solve: int.lp: line 6: integer columns are not supported: 'x' is declared "
+         "in 'Generals' (--relax solves the LP relaxation)\n"},
+        {"int.mps", 1, "",
+         "tabulon-solve: int.mps: line 7: integer columns are not supported: 'X' is in an "
+         "integer block (--relax solves the LP relaxation)\n"},
+        {"--relax int.lp", 0, "Objective: 4\n",
+         "tabulon-solve: int.lp: warning: integer columns are solved as continuous (the LP "
+         "relaxation)\n"},
+        {"--relax int.mps", 0, "Objective: -3.5\n",
+         "tabulon-solve: int.mps: warning: integer columns are solved as continuous (the LP "
+         "relaxation)\n"},
         // An MPS file given as an LP file is read as one.
         {"--lp plain.mps", 1, "",
          "tabulon-solve: plain.mps: line 1: expected Minimize or Maximize to begin the model, "

@@ -99,6 +99,20 @@ void PrintReport(const model::Model& m, const RunOutcome& out, double seconds) {
         std::printf("Time: %.3f s (%s)\n", seconds, out.time_detail.c_str());
 }
 
+// One rule for integer columns, whatever the format: this is a linear programme solver, so a
+// model that declares some is refused, unless the LP relaxation is asked for (and then said).
+bool CheckIntegrality(const MpsRunOptions& options, std::size_t line, const std::string& what,
+                      std::vector<std::string>& warnings, std::string& error) {
+    if (line == 0) return true;
+    if (!options.relax) {
+        error = "line " + std::to_string(line) + ": integer columns are not supported: " + what +
+                " (--relax solves the LP relaxation)";
+        return false;
+    }
+    warnings.push_back("integer columns are solved as continuous (the LP relaxation)");
+    return true;
+}
+
 // The model by the reader of its format. An LP file names no model: it takes the name of
 // its file, without the folder and the extensions.
 bool ReadModel(const MpsRunOptions& options, const std::string& shown, model::Model& m,
@@ -107,12 +121,15 @@ bool ReadModel(const MpsRunOptions& options, const std::string& shown, model::Mo
         model::MpsDetails details;
         const bool ok = model::readMpsFile(options.model, m, error, details);
         warnings = std::move(details.warnings);
-        return ok;
+        return ok && CheckIntegrality(options, details.first_integer_line, details.first_integer,
+                                      warnings, error);
     }
     model::LpDetails details;
     const bool ok = model::readLpFile(options.model, m, error, details);
     warnings = std::move(details.warnings);
-    if (!ok) return false;
+    if (!ok || !CheckIntegrality(options, details.first_integer_line, details.first_integer,
+                                 warnings, error))
+        return false;
     std::string base = shown.substr(shown.find_last_of('/') + 1);
     for (const char* tail : {".gz", ".lp"})
         if (base.size() > std::strlen(tail) &&

@@ -26,7 +26,8 @@ struct MpsRunOptions {
     bool log_progress = false;  // progress as log lines on any standard error (--verbose)
     bool scale = true;
     bool presolve = true;
-    int refactor = -1;  // pivots between rebuilds of the eta file; 0 never; -1 by size
+    bool relax = false;  // integer columns solved as continuous instead of refused
+    int refactor = -1;   // pivots between rebuilds of the eta file; 0 never; -1 by size
     MpsEngine engine = MpsEngine::kDual;
     // the primal simplex's (also where it finishes a dual run); not for kPfi
     model::Pricing pricing = model::Pricing::kSteepestEdge;

@@ -13,7 +13,7 @@ const char* const kSolveHelp =
     "       tabulon-solve [--mps | --lp] MODEL [--solution FILE] [--results FILE]\n"
     "                     [--primal | --dual | --engine primal|dual|pfi]\n"
     "                     [--pricing steepest|devex|dantzig]\n"
-    "                     [--refactor K] [--no-scale] [--no-presolve]\n"
+    "                     [--refactor K] [--no-scale] [--no-presolve] [--relax]\n"
     "                     [--time-limit SECONDS]\n"
     "                     [--iteration-limit N] [--quiet | --verbose[=LEVEL]]\n"
     "       tabulon-solve --help | --version\n"
@@ -30,8 +30,8 @@ const char* const kSolveHelp =
     "\n"
     "Models:\n"
     "  --mps MODEL            read MODEL as MPS whatever its name\n"
-    "  --lp MODEL             read MODEL as an LP file whatever its name (integer,\n"
-    "                         semi-continuous and SOS sections are refused)\n"
+    "  --lp MODEL             read MODEL as an LP file whatever its name (semi-continuous\n"
+    "                         and SOS sections are refused)\n"
     "  --solution FILE        one line per column (name, value, reduced cost, status), then\n"
     "                         \"rows\" and one line per row (name, activity, dual, status);\n"
     "                         status basic, lower, upper, zero (free) or fixed (with\n"
@@ -53,6 +53,9 @@ const char* const kSolveHelp =
     "  --no-presolve          solve the model as stated; by default (--primal and --dual)\n"
     "                         presolve first removes rows and columns and postsolve\n"
     "                         returns the point, duals and basis of the model as stated\n"
+    "  --relax                solve a model with integer columns as its LP relaxation\n"
+    "                         (integrality dropped, binary columns within [0, 1]); without\n"
+    "                         it such a model is refused\n"
     "  --time-limit SECONDS   stop after this much time (exit status 4)\n"
     "  --iteration-limit N    stop after N iterations (exit status 5)\n"
     "  Standard output gets the report: status, objective, the primal and dual residuals\n"
@@ -98,6 +101,7 @@ enum : int {
     kOptRefactor,
     kOptNoScale,
     kOptNoPresolve,
+    kOptRelax,
     kOptPricing,
     kOptTimeLimit,
     kOptIterationLimit,
@@ -119,6 +123,7 @@ const option kLongOptions[] = {
     {"refactor", required_argument, nullptr, kOptRefactor},
     {"no-scale", no_argument, nullptr, kOptNoScale},
     {"no-presolve", no_argument, nullptr, kOptNoPresolve},
+    {"relax", no_argument, nullptr, kOptRelax},
     {"pricing", required_argument, nullptr, kOptPricing},
     {"time-limit", required_argument, nullptr, kOptTimeLimit},
     {"iteration-limit", required_argument, nullptr, kOptIterationLimit},
@@ -245,6 +250,9 @@ CommandLine ParseCommandLine(int argc, char** argv, SolveOptions& options, std::
                 break;
             case kOptNoPresolve:
                 options.model.presolve = false;
+                break;
+            case kOptRelax:
+                options.model.relax = true;
                 break;
             case kOptPricing:
                 if (std::strcmp(arg, "steepest") == 0) {
