@@ -1,6 +1,7 @@
 // Postsolve: the reductions undone backwards, each setting the values, duals and statuses of
 // what it removed while the rows removed before it still have no dual (they were not in the
-// model then). The costs and bounds are those of the time of each reduction.
+// model then). The reduced costs kept are those of the model of that time: each reduction
+// brings the entries and costs it needs in its lists, and the bounds are those of its time.
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +66,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
         y(static_cast<std::size_t>(nr), 0.0);
     std::vector<BasisStatus> col_st(static_cast<std::size_t>(n), BasisStatus::kAtLower);
     std::vector<BasisStatus> row_st(static_cast<std::size_t>(nr), BasisStatus::kBasic);
-    std::vector<double> lower = p.col_lower, upper = p.col_upper, cost = p.col_cost;
+    std::vector<double> lower = p.col_lower, upper = p.col_upper;
     for (std::size_t k = 0; k < p.col_of.size(); ++k) {
         const int j = p.col_of[k];
         x[j] = red.col_value[k];
@@ -76,29 +77,17 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
         y[p.row_of[k]] = red.row_dual[k];
         row_st[p.row_of[k]] = red.basis.row_status[k];
     }
-    // the row-wise copy, for the reduced costs a row's dual changes
-    std::vector<int> r_start(static_cast<std::size_t>(nr) + 1, 0);
-    for (int k = 0; k < m.numNonzeros(); ++k) ++r_start[m.a_index[k] + 1];
-    for (int i = 0; i < nr; ++i) r_start[i + 1] += r_start[i];
-    std::vector<int> r_index(static_cast<std::size_t>(m.numNonzeros()));
-    std::vector<double> r_value(r_index.size());
-    {
-        std::vector<int> next(r_start.begin(), r_start.end() - 1);
-        for (int j = 0; j < n; ++j)
-            for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k) {
-                const int q = next[m.a_index[k]]++;
-                r_index[q] = j;
-                r_value[q] = m.a_value[k];
-            }
-    }
-    auto set_row_dual = [&](int i, double v) {
-        const double change = v - y[i];
-        for (int q = r_start[i]; q < r_start[i + 1]; ++q) d[r_index[q]] -= r_value[q] * change;
-        y[i] = v;
+    // A row comes back with dual v: the reduced costs of the columns its list names (those of
+    // the model of that time) move by -a v.
+    auto set_row_dual = [&](const Reduction& e, double v) {
+        for (int q = e.first; q < e.first + e.count; ++q) d[p.list_index[q]] -= p.list_value[q] * v;
+        y[e.row] = v;
     };
-    auto reduced_cost = [&](int j) {
-        double dj = cost[j];
-        for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k) dj -= m.a_value[k] * y[m.a_index[k]];
+    // c_j - sum_r a_rj y_r over the column list, at the cost of the time.
+    auto reduced_cost = [&](const Reduction& e) {
+        double dj = e.cost;
+        for (int q = e.col_first; q < e.col_first + e.col_count; ++q)
+            dj -= p.list_value[q] * y[p.list_index[q]];
         return dj;
     };
 
@@ -107,7 +96,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
         switch (e.kind) {
             case ReductionKind::kEmptyRow:
             case ReductionKind::kRedundantRow:
-                set_row_dual(e.row, 0.0);
+                y[e.row] = 0.0;
                 row_st[e.row] = BasisStatus::kBasic;
                 break;
             case ReductionKind::kFixedColumn: {
@@ -115,7 +104,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 lower[j] = e.old_lower;
                 upper[j] = e.old_upper;
                 x[j] = e.value;
-                d[j] = reduced_cost(j);
+                d[j] = reduced_cost(e);
                 if (lower[j] == upper[j])
                     col_st[j] = s * d[j] >= 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 else if (e.value == lower[j])
@@ -131,6 +120,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 lower[j] = e.old_lower;
                 upper[j] = e.old_upper;
                 row_st[i] = BasisStatus::kBasic;
+                y[i] = 0.0;
                 if (!Nonbasic(col_st[j]) || col_st[j] == BasisStatus::kAtZero) break;
                 bool at_lower = col_st[j] == BasisStatus::kAtLower;
                 if (col_st[j] == BasisStatus::kFixed || e.new_lower == e.new_upper)
@@ -138,7 +128,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 const bool tightened =
                     at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
                 if (!tightened) break;
-                set_row_dual(i, d[j] / e.a);
+                y[i] = d[j] / e.a;
                 d[j] = 0.0;
                 col_st[j] = BasisStatus::kBasic;
                 row_st[i] = at_lower == (e.a > 0) ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
@@ -157,64 +147,54 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                     }
                 }
                 if (entering < 0) {
-                    set_row_dual(e.row, 0.0);
+                    y[e.row] = 0.0;
                     row_st[e.row] = BasisStatus::kBasic;
                     break;
                 }
-                set_row_dual(e.row, s * e.side * t);
+                set_row_dual(e, s * e.side * t);
                 d[entering] = 0.0;
                 col_st[entering] = BasisStatus::kBasic;
                 row_st[e.row] = e.side > 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 break;
             }
-            case ReductionKind::kDoubleton: {
-                const int j = e.col, k = p.list_index[e.first];
-                const double a_k = p.list_value[e.first];
-                const double shift = e.cost * a_k / e.a;
-                cost[k] += shift;
-                d[k] += shift;
-                lower[k] = e.old_lower;
-                upper[k] = e.old_upper;
+            case ReductionKind::kDoubleton:
+            case ReductionKind::kSubstitution: {
+                const int j = e.col;
+                double rest = 0.0;
+                for (int q = e.first; q < e.first + e.count; ++q)
+                    rest += p.list_value[q] * x[p.list_index[q]];
+                // the dual that leaves the other columns' reduced costs as they are
+                const double y_free = reduced_cost(e) / e.a;
                 row_st[e.row] = BasisStatus::kAtLower;
                 bool transfer = false, at_lower = false;
-                if (Nonbasic(col_st[k]) && col_st[k] != BasisStatus::kAtZero) {
-                    at_lower = col_st[k] == BasisStatus::kAtLower;
-                    if (col_st[k] == BasisStatus::kFixed || e.new_lower == e.new_upper)
-                        at_lower = s * d[k] >= 0;
-                    transfer = at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
+                const int k = e.kind == ReductionKind::kDoubleton ? p.list_index[e.first] : -1;
+                if (k >= 0) {
+                    lower[k] = e.old_lower;
+                    upper[k] = e.old_upper;
+                    if (Nonbasic(col_st[k]) && col_st[k] != BasisStatus::kAtZero) {
+                        at_lower = col_st[k] == BasisStatus::kAtLower;
+                        if (col_st[k] == BasisStatus::kFixed || e.new_lower == e.new_upper)
+                            at_lower = s * d[k] >= 0;
+                        transfer =
+                            at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
+                    }
                 }
                 if (!transfer) {
-                    x[j] = (e.value - a_k * x[k]) / e.a;
-                    set_row_dual(e.row, e.cost / e.a);
+                    x[j] = (e.value - rest) / e.a;
+                    y[e.row] = y_free;
                     d[j] = 0.0;
                     col_st[j] = BasisStatus::kBasic;
                     break;
                 }
                 // x_k rests on a bound of x_j's: x_j nonbasic there, x_k basic
+                const double a_k = p.list_value[e.first];
                 const bool j_at_upper = at_lower == (e.a / a_k > 0);
                 x[j] = j_at_upper ? upper[j] : lower[j];
                 col_st[j] = j_at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
-                set_row_dual(e.row, d[k] / a_k);
+                y[e.row] = y_free + d[k] / a_k;
+                d[j] = -e.a * d[k] / a_k;
                 d[k] = 0.0;
                 col_st[k] = BasisStatus::kBasic;
-                d[j] = reduced_cost(j);
-                break;
-            }
-            case ReductionKind::kFreeSingleton: {
-                const int j = e.col;
-                double rest = 0.0;
-                for (int q = e.first; q < e.first + e.count; ++q) {
-                    const int k = p.list_index[q];
-                    const double shift = e.cost * p.list_value[q] / e.a;
-                    cost[k] += shift;
-                    d[k] += shift;
-                    rest += p.list_value[q] * x[k];
-                }
-                x[j] = (e.value - rest) / e.a;
-                set_row_dual(e.row, e.cost / e.a);
-                d[j] = 0.0;
-                col_st[j] = BasisStatus::kBasic;
-                row_st[e.row] = BasisStatus::kAtLower;
                 break;
             }
         }

@@ -7,6 +7,13 @@
 
 namespace model {
 
+namespace {
+
+// The queues are worked off in steps this long between looks at the clock and the flag.
+constexpr long long kPollEvery = 256;
+
+}  // namespace
+
 Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveResult& out)
     : m_(m),
       options_(options),
@@ -19,32 +26,18 @@ Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveRes
       offset_(m.offset),
       row_on_(static_cast<std::size_t>(m.num_row), 1),
       col_on_(static_cast<std::size_t>(m.num_col), 1),
-      row_count_(static_cast<std::size_t>(m.num_row), 0),
-      col_count_(static_cast<std::size_t>(m.num_col), 0),
       row_queued_(static_cast<std::size_t>(m.num_row), 0),
-      col_queued_(static_cast<std::size_t>(m.num_col), 0) {
-    // The row-wise copy; explicit zeros are no entries.
-    r_start_.assign(static_cast<std::size_t>(m.num_row) + 1, 0);
-    for (int j = 0; j < m.num_col; ++j)
-        for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k)
-            if (m.a_value[k] != 0.0) {
-                ++r_start_[m.a_index[k] + 1];
-                ++col_count_[j];
-            }
-    for (int i = 0; i < m.num_row; ++i) {
-        row_count_[i] = r_start_[i + 1];
-        r_start_[i + 1] += r_start_[i];
-    }
-    r_index_.resize(static_cast<std::size_t>(r_start_.back()));
-    r_value_.resize(r_index_.size());
-    std::vector<int> next(r_start_.begin(), r_start_.end() - 1);
-    for (int j = 0; j < m.num_col; ++j)
-        for (int k = m.a_start[j]; k < m.a_start[j + 1]; ++k)
-            if (m.a_value[k] != 0.0) {
-                const int p = next[m.a_index[k]]++;
-                r_index_[p] = j;
-                r_value_[p] = m.a_value[k];
-            }
+      col_queued_(static_cast<std::size_t>(m.num_col), 0),
+      activity_(static_cast<std::size_t>(m.num_row)),
+      activity_stale_(static_cast<std::size_t>(m.num_row), 1),
+      entry_of_col_(static_cast<std::size_t>(m.num_col), -1),
+      started_(std::chrono::steady_clock::now()) {
+    a_.init(m.num_row, m.num_col);
+    // Entries added backwards, so that each list runs in the model's order; explicit zeros
+    // are no entries.
+    for (int j = m.num_col - 1; j >= 0; --j)
+        for (int k = m.a_start[j + 1] - 1; k >= m.a_start[j]; --k)
+            if (m.a_value[k] != 0.0) a_.add(m.a_index[k], j, m.a_value[k]);
 }
 
 std::string Presolver::rowName(int i) const {
@@ -58,6 +51,7 @@ std::string Presolver::colName(int j) const {
 }
 
 void Presolver::queueRow(int i) {
+    activity_stale_[i] = 1;
     if (row_on_[i] && !row_queued_[i]) {
         row_queued_[i] = 1;
         row_queue_.push_back(i);
@@ -74,41 +68,58 @@ void Presolver::queueCol(int j) {
 void Presolver::removeRow(int i) {
     row_on_[i] = 0;
     ++out_.rows_removed;
-    for (int p = r_start_[i]; p < r_start_[i + 1]; ++p) {
-        const int j = r_index_[p];
-        if (!col_on_[j]) continue;
-        --col_count_[j];
-        ++out_.nonzeros_removed;
-        queueCol(j);
+    for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) {
+        a_.unlinkFromCol(e);
+        queueCol(a_.col[e]);
     }
 }
 
 void Presolver::removeCol(int j) {
     col_on_[j] = 0;
     ++out_.cols_removed;
-    for (int k = m_.a_start[j]; k < m_.a_start[j + 1]; ++k) {
-        const int i = m_.a_index[k];
-        if (!row_on_[i] || m_.a_value[k] == 0.0) continue;
-        --row_count_[i];
-        ++out_.nonzeros_removed;
-        queueRow(i);
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        a_.unlinkFromRow(e);
+        queueRow(a_.row[e]);
     }
+}
+
+int Presolver::pushRowList(int i, int skip, int& count) {
+    const int first = static_cast<int>(out_.list_index.size());
+    for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) {
+        if (a_.col[e] == skip) continue;
+        out_.list_index.push_back(a_.col[e]);
+        out_.list_value.push_back(a_.value[e]);
+    }
+    count = static_cast<int>(out_.list_index.size()) - first;
+    return first;
+}
+
+int Presolver::pushColList(int j, int skip, int& count) {
+    const int first = static_cast<int>(out_.list_index.size());
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        if (a_.row[e] == skip) continue;
+        out_.list_index.push_back(a_.row[e]);
+        out_.list_value.push_back(a_.value[e]);
+    }
+    count = static_cast<int>(out_.list_index.size()) - first;
+    return first;
 }
 
 void Presolver::fixColumn(int j, double v) {
     Reduction r{ReductionKind::kFixedColumn};
     r.col = j;
     r.value = v;
+    r.cost = cost_[j];
     r.old_lower = lower_[j];
     r.old_upper = upper_[j];
+    r.col_first = pushColList(j, -1, r.col_count);
     out_.stack.push_back(r);
     lower_[j] = upper_[j] = v;
     if (v != 0.0) {
         offset_ += cost_[j] * v;
-        for (int k = m_.a_start[j]; k < m_.a_start[j + 1]; ++k) {
-            const int i = m_.a_index[k];
-            if (!row_on_[i]) continue;
-            const double shift = m_.a_value[k] * v;
+        for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+            const int i = a_.row[e];
+            const double shift = a_.value[e] * v;
             if (row_lower_[i] > -kInf) row_lower_[i] -= shift;
             if (row_upper_[i] < kInf) row_upper_[i] -= shift;
         }
@@ -120,8 +131,7 @@ void Presolver::setBounds(int j, double lower, double upper) {
     lower_[j] = lower;
     upper_[j] = upper;
     queueCol(j);
-    for (int k = m_.a_start[j]; k < m_.a_start[j + 1]; ++k)
-        if (m_.a_value[k] != 0.0) queueRow(m_.a_index[k]);
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) queueRow(a_.row[e]);
 }
 
 void Presolver::infeasible(const std::string& what) {
@@ -131,17 +141,34 @@ void Presolver::infeasible(const std::string& what) {
     out_.message = what;
 }
 
+bool Presolver::limitReached() {
+    if (polls_++ % kPollEvery != 0) return false;
+    if (options_.interrupt && options_.interrupt->load()) {
+        out_.status = PresolveStatus::kInterrupted;
+        out_.message = "interrupted in presolve";
+    } else if (options_.time_limit < kInf &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >
+                   options_.time_limit) {
+        out_.status = PresolveStatus::kTimeLimit;
+        out_.message = "time limit reached in presolve";
+    } else {
+        return false;
+    }
+    done_ = true;
+    return true;
+}
+
 void Presolver::run() {
-    for (int j = 0; j < m_.num_col; ++j) queueCol(j);
-    for (int i = 0; i < m_.num_row; ++i) queueRow(i);
+    for (int j = m_.num_col - 1; j >= 0; --j) queueCol(j);
+    for (int i = m_.num_row - 1; i >= 0; --i) queueRow(i);
     while (!done_ && (!row_queue_.empty() || !col_queue_.empty())) {
-        while (!done_ && !col_queue_.empty()) {
+        while (!done_ && !col_queue_.empty() && !limitReached()) {
             const int j = col_queue_.back();
             col_queue_.pop_back();
             col_queued_[j] = 0;
             if (col_on_[j]) examineCol(j);
         }
-        while (!done_ && !row_queue_.empty() && col_queue_.empty()) {
+        while (!done_ && !row_queue_.empty() && col_queue_.empty() && !limitReached()) {
             const int i = row_queue_.back();
             row_queue_.pop_back();
             row_queued_[i] = 0;
@@ -168,6 +195,7 @@ void Presolver::buildReduced() {
     }
     r.num_row = static_cast<int>(out_.row_of.size());
     r.a_start.push_back(0);
+    std::vector<std::pair<int, double>> column;
     for (int j = 0; j < m_.num_col; ++j) {
         if (!col_on_[j]) continue;
         out_.col_of.push_back(j);
@@ -176,18 +204,20 @@ void Presolver::buildReduced() {
         r.col_upper.push_back(upper_[j]);
         if (m_.col_names.size() == static_cast<std::size_t>(m_.num_col))
             r.col_names.push_back(m_.col_names[j]);
-        for (int k = m_.a_start[j]; k < m_.a_start[j + 1]; ++k) {
-            const int i = m_.a_index[k];
-            if (!row_on_[i] || m_.a_value[k] == 0.0) continue;
-            r.a_index.push_back(new_row[i]);
-            r.a_value.push_back(m_.a_value[k]);
+        column.clear();
+        for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e])
+            column.emplace_back(new_row[a_.row[e]], a_.value[e]);
+        std::sort(column.begin(), column.end());
+        for (const auto& [i, v] : column) {
+            r.a_index.push_back(i);
+            r.a_value.push_back(v);
         }
         r.a_start.push_back(static_cast<int>(r.a_index.size()));
     }
     r.num_col = static_cast<int>(out_.col_of.size());
+    out_.nonzeros_removed = m_.numNonzeros() - r.numNonzeros();
     out_.col_lower = lower_;
     out_.col_upper = upper_;
-    out_.col_cost = cost_;
 }
 
 PresolveResult presolve(const Model& m, const PresolveOptions& options) {

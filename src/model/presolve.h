@@ -17,21 +17,28 @@
 //                      that gives every column a reduced cost of the right sign, and the
 //                      column that fixes t turns basic.
 //   redundant row      RL <= amin_i and amax_i <= RU: the row cannot bind; y_i = 0.
-//   free column        x_j alone in an equation a x_j + r^T x = b, its bounds implied by the
-//   singleton          row:  x_j = (b - r^T x) / a  is substituted out; c -= (c_j / a) r, the
-//                      constant gains c_j b / a, and postsolve sets y_i = c_j / a, x_j basic.
+//   implied free       x_j in an equation a_ij x_j + r^T x = b, with bounds that the rows of
+//   column             x_j imply over the boxes of their other columns (so they can be left
+//                      out): x_j = (b - r^T x) / a_ij is substituted into x_j's other rows,
+//                      row_r -= (a_rj / a_ij) row_i (fill allowed within a limit), their sides
+//                      and the costs alike (c -= (c_j / a_ij) row_i, the constant gains
+//                      c_j b / a_ij). Postsolve: x_j basic, y_i = (c_j - sum_r a_rj y_r) / a_ij,
+//                      which leaves every other reduced cost as the reduced model had it.
 //   doubleton          the same when the equation is  a x_j + a_k x_k = b  and x_j's bounds
 //   equation           are not implied: they become bounds of x_k. If x_k ends at one of
-//                      them, x_j is nonbasic at its bound, x_k basic and y_i = d_k / a_k.
-//                      (Only with x_j in no other row: no fill-in.)
+//                      them, x_j is nonbasic at its bound, x_k basic, and y_i grows by
+//                      d_k / a_k, which gives x_j the reduced cost -a d_k / a_k.
 //   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
 //                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
 //                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
 //
-// The reductions run to a fixed point from queues of the rows and columns that changed.
+// Each reduction stores the entries of its row or column as they were when it was made (the
+// substitutions change the matrix), so that postsolve works on each intermediate model. The
+// reductions run to a fixed point from queues of the rows and columns that changed.
 // Decisions that would change the model beyond rounding use relative tolerances (1e-9).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -40,17 +47,17 @@
 
 namespace model {
 
-enum class PresolveStatus { kReduced, kInfeasible };
+enum class PresolveStatus { kReduced, kInfeasible, kTimeLimit, kInterrupted };
 
 enum class ReductionKind {
-    kEmptyRow,       // row
-    kRedundantRow,   // row
-    kFixedColumn,    // col, value
-    kSingletonRow,   // row, col, a; old and new bounds of the column
-    kForcingRow,     // row, side (+1: at RL by the maxima, -1: at RU by the minima); list
-    kFreeSingleton,  // row, col, a, value = b, cost = c_j; list of the row's other columns
-    kDoubleton,      // row, col (out), a, value = b, cost = c_j; list: the other column k;
-                     // old and new bounds of k
+    kEmptyRow,      // row
+    kRedundantRow,  // row
+    kFixedColumn,   // col, value, cost = c_j; column list
+    kSingletonRow,  // row, col, a; old and new bounds of the column
+    kForcingRow,    // row, side (+1: at RL by the maxima, -1: at RU by the minima); row list
+    kSubstitution,  // row, col, a, value = b, cost = c_j; row list (the others), column list
+    kDoubleton,     // row, col (out), a, value = b, cost = c_j; row list: the other column k;
+                    // column list; old and new bounds of k
 };
 
 struct Reduction {
@@ -59,29 +66,37 @@ struct Reduction {
     double a = 0.0, value = 0.0, cost = 0.0;
     double old_lower = 0.0, old_upper = 0.0, new_lower = 0.0, new_upper = 0.0;
     int side = 0;
-    int first = 0, count = 0;  // the list: list_index / list_value[first, first + count)
+    // The row list (columns and entries of the row, but col's) and the column list (rows and
+    // entries of the column, but row's): list_index / list_value[first, first + count) and
+    // [col_first, col_first + col_count).
+    int first = 0, count = 0;
+    int col_first = 0, col_count = 0;
 };
 
 struct PresolveResult {
     PresolveStatus status = PresolveStatus::kReduced;
-    std::string message;  // names the row or column that proves infeasibility
+    std::string message;  // names the row or column that proves infeasibility, or the limit
     Model reduced;
     std::vector<int> row_of, col_of;  // original index of each reduced row / column
     std::vector<Reduction> stack;     // in the order made; postsolve undoes them backwards
     std::vector<int> list_index;
     std::vector<double> list_value;
-    // Column bounds and costs when presolve ended (all columns; the reduced model's too).
-    std::vector<double> col_lower, col_upper, col_cost;
+    // Column bounds when presolve ended (all columns; the reduced model's too).
+    std::vector<double> col_lower, col_upper;
     // A column with no entries whose cost drives it to an infinite bound: the model is
     // unbounded when the rest has a feasible point. -1 when none.
     int unbounded_col = -1;
-    int rows_removed = 0, cols_removed = 0, nonzeros_removed = 0;
+    int rows_removed = 0, cols_removed = 0;
+    int nonzeros_removed = 0;  // net: entries filled in count against it
 };
 
 struct PresolveOptions {
-    // Off by default: on tuff the primal simplex's phase 1 loops on the model the doubleton
-    // substitutions leave (the dual simplex solves it, and postsolve is exact).
-    bool doubleton = false;
+    bool doubleton = true;
+    bool substitution = true;  // implied free columns with more than one entry
+    // A substitution may add at most this many entries more than it removes.
+    int fill_limit = 10;
+    double time_limit = kInf;                      // seconds of wall time
+    const std::atomic<bool>* interrupt = nullptr;  // polled as the queues are worked off
 };
 
 PresolveResult presolve(const Model& m, const PresolveOptions& options = {});

@@ -1,4 +1,4 @@
-// Row reductions: empty, singleton, forcing and redundant rows.
+// Row reductions: empty, singleton, forcing and redundant rows; the rows' activity bounds.
 #include <algorithm>
 #include <cmath>
 
@@ -15,22 +15,47 @@ double TightTolerance(double x) {
 
 }  // namespace
 
-void Presolver::activityBounds(int i, double& amin, double& amax) const {
-    amin = amax = 0.0;
-    for (int p = r_start_[i]; p < r_start_[i + 1]; ++p) {
-        const int j = r_index_[p];
-        if (!col_on_[j]) continue;
-        const double a = r_value_[p];
+const Presolver::Activity& Presolver::activity(int i) {
+    Activity& act = activity_[i];
+    if (!activity_stale_[i]) return act;
+    act = Activity{};
+    for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) {
+        const int j = a_.col[e];
+        const double a = a_.value[e];
         const double lo = a > 0 ? a * lower_[j] : a * upper_[j];
         const double hi = a > 0 ? a * upper_[j] : a * lower_[j];
-        amin += lo;
-        amax += hi;
+        if (lo == -kInf)
+            ++act.min_inf;
+        else
+            act.min += lo;
+        if (hi == kInf)
+            ++act.max_inf;
+        else
+            act.max += hi;
     }
+    activity_stale_[i] = 0;
+    return act;
+}
+
+void Presolver::impliedTerm(int e, double& lo, double& hi) {
+    const int i = a_.row[e], j = a_.col[e];
+    const double a = a_.value[e];
+    const Activity& act = activity(i);
+    const double own_lo = a > 0 ? a * lower_[j] : a * upper_[j];
+    const double own_hi = a > 0 ? a * upper_[j] : a * lower_[j];
+    // the others' activity bounds
+    double rest_min = -kInf, rest_max = kInf;
+    if (own_lo == -kInf ? act.min_inf == 1 : act.min_inf == 0)
+        rest_min = static_cast<double>(own_lo == -kInf ? act.min : act.min - own_lo);
+    if (own_hi == kInf ? act.max_inf == 1 : act.max_inf == 0)
+        rest_max = static_cast<double>(own_hi == kInf ? act.max : act.max - own_hi);
+    lo = row_lower_[i] == -kInf || rest_max == kInf ? -kInf : row_lower_[i] - rest_max;
+    hi = row_upper_[i] == kInf || rest_min == -kInf ? kInf : row_upper_[i] - rest_min;
 }
 
 void Presolver::examineRow(int i) {
     const double rl = row_lower_[i], ru = row_upper_[i];
-    if (row_count_[i] == 0) {
+    if (a_.row_count[i] == 0) {
         if (rl > presolveTolerance(0.0) || ru < -presolveTolerance(0.0)) {
             infeasible("row " + rowName(i) + " has no entries left and excludes 0");
             return;
@@ -39,12 +64,13 @@ void Presolver::examineRow(int i) {
         removeRow(i);
         return;
     }
-    if (row_count_[i] == 1) {
+    if (a_.row_count[i] == 1) {
         singletonRow(i);
         return;
     }
-    double amin = 0.0, amax = 0.0;
-    activityBounds(i, amin, amax);
+    const Activity& act = activity(i);
+    const double amin = act.min_inf ? -kInf : static_cast<double>(act.min);
+    const double amax = act.max_inf ? kInf : static_cast<double>(act.max);
     if (amin > ru + presolveTolerance(ru) || amax < rl - presolveTolerance(rl)) {
         infeasible("row " + rowName(i) + " cannot reach its sides within the column bounds");
         return;
@@ -59,16 +85,13 @@ void Presolver::examineRow(int i) {
         side = 1;  // every column at the bound that maximises the activity
     else if (amin > -kInf && amin >= ru - TightTolerance(ru))
         side = -1;
-    if (side == 0) return;
+    if (side == 0) {
+        if (rl == ru && a_.row_count[i] == 2 && options_.doubleton) doubletonRow(i);
+        return;
+    }
     Reduction r{ReductionKind::kForcingRow, i};
     r.side = side;
-    r.first = static_cast<int>(out_.list_index.size());
-    for (int p = r_start_[i]; p < r_start_[i + 1]; ++p) {
-        if (!col_on_[r_index_[p]]) continue;
-        out_.list_index.push_back(r_index_[p]);
-        out_.list_value.push_back(r_value_[p]);
-    }
-    r.count = static_cast<int>(out_.list_index.size()) - r.first;
+    r.first = pushRowList(i, -1, r.count);
     out_.stack.push_back(r);
     removeRow(i);
     for (int q = r.first; q < r.first + r.count; ++q) {
@@ -79,14 +102,9 @@ void Presolver::examineRow(int i) {
 }
 
 void Presolver::singletonRow(int i) {
-    int j = -1;
-    double a = 0.0;
-    for (int p = r_start_[i]; p < r_start_[i + 1]; ++p)
-        if (col_on_[r_index_[p]]) {
-            j = r_index_[p];
-            a = r_value_[p];
-            break;
-        }
+    const int e = a_.row_head[i];
+    const int j = a_.col[e];
+    const double a = a_.value[e];
     const double rl = row_lower_[i], ru = row_upper_[i];
     const double from_lower = a > 0 ? rl / a : ru / a;
     const double from_upper = a > 0 ? ru / a : rl / a;

@@ -1,12 +1,14 @@
-// The working state of presolve (internal to presolve*.cpp): the model's matrix column-wise
-// and row-wise, flat, entries live while both their row and their column are; the current
-// bounds, sides and costs; counts of live entries; queues of the rows and columns to look at.
+// The working state of presolve (internal to presolve*.cpp): the matrix as the reductions
+// leave it (PresolveMatrix), the current bounds, sides and costs, the activity bounds of the
+// rows (cached, recomputed when the row changed), queues of the rows and columns to look at.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "model/presolve.h"
+#include "model/presolve_matrix.h"
 
 namespace model {
 
@@ -25,32 +27,52 @@ class Presolver {
     void fixColumn(int j, double v);
     void setBounds(int j, double lower, double upper);
     void infeasible(const std::string& what);
+    bool limitReached();
     void buildReduced();
     std::string rowName(int i) const;
     std::string colName(int j) const;
+    // The list of row i's entries but column `skip`'s / column j's but row `skip`'s, onto
+    // the result's lists; returns where it starts.
+    int pushRowList(int i, int skip, int& count);
+    int pushColList(int j, int skip, int& count);
     // presolve_rows.cpp
     void examineRow(int i);
     void singletonRow(int i);
-    void activityBounds(int i, double& amin, double& amax) const;
+    // The activity bounds of row i: finite parts and counts of infinite terms.
+    struct Activity {
+        long double min = 0, max = 0;
+        int min_inf = 0, max_inf = 0;
+    };
+    const Activity& activity(int i);
+    // Bounds on a_ij x_j that row i implies from the boxes of its other columns (entry e).
+    void impliedTerm(int e, double& lo, double& hi);
     // presolve_columns.cpp
     void examineCol(int j);
     void emptyColumn(int j);
-    bool freeSingleton(int j);
-    void doubleton(int i, int j, double a, int k, double a_k);
     bool dominated(int j);
+    // presolve_substitute.cpp
+    bool impliedFree(int j);
+    bool doubletonRow(int i);
+    void doubleton(int i, int e_j, int e_k);
+    // x_j = (b - r^T x) / a_ij substituted out of its other rows through equation i (entry e).
+    void substitute(int e, ReductionKind kind);
+    void addToRow(int r, int i, double factor);
 
     const Model& m_;
     PresolveOptions options_;
     PresolveResult& out_;
-    std::vector<int> r_start_, r_index_;  // row-wise copy (nonzero entries only)
-    std::vector<double> r_value_;
+    PresolveMatrix a_;
     std::vector<double> lower_, upper_, cost_, row_lower_, row_upper_;
     double offset_ = 0.0;
     std::vector<char> row_on_, col_on_;
-    std::vector<int> row_count_, col_count_;
     std::vector<int> row_queue_, col_queue_;
     std::vector<char> row_queued_, col_queued_;
-    bool done_ = false;  // infeasibility proven
+    std::vector<Activity> activity_;
+    std::vector<char> activity_stale_;
+    std::vector<int> entry_of_col_;  // work: an entry of the row being changed, by column
+    std::chrono::steady_clock::time_point started_;
+    long long polls_ = 0;
+    bool done_ = false;  // infeasibility proven or a limit reached
 };
 
 // A relative tolerance for decisions about a value of size |x|.

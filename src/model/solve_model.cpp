@@ -140,16 +140,22 @@ std::string ColumnName(const Model& m, int j) {
 ModelSolution solveModel(const Model& m, const SolveOptions& options) {
     if (!options.presolve || !CrossedBounds(m).empty()) return SolveAsGiven(m, options);
     const auto started = std::chrono::steady_clock::now();
-    PresolveResult p = presolve(m, options.presolve_options);
+    PresolveOptions presolve_options = options.presolve_options;
+    presolve_options.time_limit = std::min(presolve_options.time_limit, options.simplex.time_limit);
+    if (!presolve_options.interrupt) presolve_options.interrupt = options.simplex.interrupt;
+    PresolveResult p = presolve(m, presolve_options);
     ModelSolution s;
     s.presolve.ran = true;
     s.presolve.presolve_seconds = SecondsSince(started);
     s.presolve.rows_removed = p.rows_removed;
     s.presolve.cols_removed = p.cols_removed;
     s.presolve.nonzeros_removed = p.nonzeros_removed;
-    if (p.status == PresolveStatus::kInfeasible) {
-        s.result.status = SolveStatus::kInfeasible;
-        s.result.message = "presolve: " + p.message;
+    if (p.status != PresolveStatus::kReduced) {
+        s.result.status = p.status == PresolveStatus::kInfeasible  ? SolveStatus::kInfeasible
+                          : p.status == PresolveStatus::kTimeLimit ? SolveStatus::kTimeLimit
+                                                                   : SolveStatus::kInterrupted;
+        s.result.message =
+            p.status == PresolveStatus::kInfeasible ? "presolve: " + p.message : p.message;
         return s;
     }
     SolveOptions inner = options;

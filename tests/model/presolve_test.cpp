@@ -69,12 +69,6 @@ struct Case {
     model::PresolveOptions options = {};
 };
 
-model::PresolveOptions WithDoubletons() {
-    model::PresolveOptions options;
-    options.doubleton = true;
-    return options;
-}
-
 constexpr model::Sense kMin = model::Sense::kMinimize;
 constexpr model::Sense kMax = model::Sense::kMaximize;
 
@@ -124,22 +118,36 @@ std::vector<Case> Cases() {
     cases.push_back({"free column singleton",
                      Build(kMin, {1, 2, 3}, {0, 0, -kInf}, {3, 3, kInf},
                            {{{1, 1, 1}, 4, 4}, {{1, -1, 0}, -kInf, 1}, {{1, 2, 0}, 1, kInf}}),
-                     ReductionKind::kFreeSingleton, 0, 0});
+                     ReductionKind::kSubstitution, 0, 0});
     // x2 in [0, 10] is implied free by the equation and the boxes of x0, x1
     cases.push_back({"implied free column singleton",
                      Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
                            {{{1, 1, 1}, 8, 8}, {{1, 2, 0}, -kInf, 7}, {{2, 1, 0}, -kInf, 7}}),
-                     ReductionKind::kFreeSingleton, 2, 2});
-    // x0 = 6 - 2 x1 with x0 in [0, 2] gives x1 in [2, 3]; x1 ends inside
+                     ReductionKind::kSubstitution, 2, 2});
+    // x2 in [0, 10] is implied free by r0 (x2 = 8 - x0 - x1 in [2, 8]) and is in r1 and r2
+    // too: substituted, x0 cancels out of r1 (a singleton then) and r2 gains x1 (fill)
+    cases.push_back({"implied free column in three rows",
+                     Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
+                           {{{1, 1, 1}, 8, 8}, {{1, 0, 1}, -kInf, 7}, {{0, 1, 2}, 9, kInf}}),
+                     ReductionKind::kSubstitution, 1, 2});
+    // x0 = 6 - 2 x1 with x0 in [0, 2] gives x1 in [2, 3], which x1's own [0, 2.5] does not
+    // imply; x1 ends inside
     cases.push_back({"doubleton equation",
-                     Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, kInf, kInf},
+                     Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kDoubleton, 2, 2, true, WithDoubletons()});
-    // the same with x1 at its bound from x0's: x0 nonbasic at 0, x1 basic
+                     ReductionKind::kDoubleton, 2, 2});
+    // the same with x1 at its bound from x0's: x0 nonbasic at 2, x1 basic
     cases.push_back({"doubleton equation, bound moved onto the other column",
-                     Build(kMin, {1, 1, 0.5}, {0, 0, 0}, {2, kInf, kInf},
+                     Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kDoubleton, 2, 2, true, WithDoubletons()});
+                     ReductionKind::kDoubleton, 2, 2});
+    // x0 is in r1 too, which gains x1 (fill): x0 + x2 >= 3 becomes -2 x1 + x2 >= -3; x1 at
+    // the bound x0's upper bound gave it
+    cases.push_back(
+        {"doubleton equation with fill",
+         Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, kInf, kInf},
+               {{{1, 2, 0, 0}, 6, 6}, {{1, 0, 1, 0}, 3, kInf}, {{0, 1, 0, 1}, 1, kInf}}),
+         ReductionKind::kDoubleton, 1, 2});
     // lowering x2 relaxes r0 (no lower side) and r1 (no upper side): x2 at its lower bound
     cases.push_back({"dominated column",
                      Build(kMin, {1, 2, 1}, {0, 0, 1}, {kInf, kInf, kInf},

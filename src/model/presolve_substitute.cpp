@@ -1,0 +1,168 @@
+// Substitutions through equations: implied free columns (column singletons among them) and
+// doubleton equations; the row operations they make, with fill.
+#include <algorithm>
+#include <cmath>
+
+#include "model/presolver.h"
+
+namespace model {
+
+namespace {
+
+// A pivot on an entry this much smaller than the largest of its row (or column) would
+// magnify rounding in the entries and costs it changes.
+constexpr double kPivotRatio = 0.01;
+
+// The sum of two entries that cancel to within this part of the larger is no entry.
+constexpr double kCancelled = 1e-12;
+
+}  // namespace
+
+bool Presolver::impliedFree(int j) {
+    const int count = a_.col_count[j];
+    if (count > 1 && !options_.substitution) return false;
+    bool any_equation = false;
+    double col_largest = 0.0;
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        any_equation |= row_lower_[a_.row[e]] == row_upper_[a_.row[e]];
+        col_largest = std::max(col_largest, std::fabs(a_.value[e]));
+    }
+    if (!any_equation) return false;
+    double implied_lower = -kInf, implied_upper = kInf;
+    const double l = lower_[j], u = upper_[j];
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        double lo = 0.0, hi = 0.0;  // of a_ij x_j
+        impliedTerm(e, lo, hi);
+        const double a = a_.value[e];
+        implied_lower = std::max(implied_lower, a > 0 ? lo / a : hi / a);
+        implied_upper = std::min(implied_upper, a > 0 ? hi / a : lo / a);
+    }
+    const bool lower_free = l == -kInf || implied_lower >= l - 1e-12 * (1.0 + std::fabs(l));
+    const bool upper_free = u == kInf || implied_upper <= u + 1e-12 * (1.0 + std::fabs(u));
+    if (!lower_free || !upper_free) return false;
+    // the equation to pivot on: stable, least fill
+    int best = -1;
+    long long best_fill = 0;
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        const int i = a_.row[e];
+        if (row_lower_[i] != row_upper_[i]) continue;
+        const double pivot = std::fabs(a_.value[e]);
+        if (pivot < kPivotRatio * col_largest) continue;
+        double row_largest = 0.0;
+        for (int f = a_.row_head[i]; f >= 0; f = a_.row_next[f])
+            row_largest = std::max(row_largest, std::fabs(a_.value[f]));
+        if (pivot < kPivotRatio * row_largest) continue;
+        const long long rows = a_.row_count[i];
+        const long long fill = (rows - 1) * (count - 1) - (rows + count - 1);
+        if (best < 0 || fill < best_fill) {
+            best = e;
+            best_fill = fill;
+        }
+    }
+    if (best < 0 || (count > 1 && best_fill > options_.fill_limit)) return false;
+    substitute(best, ReductionKind::kSubstitution);
+    return true;
+}
+
+bool Presolver::doubletonRow(int i) {
+    int e_j = a_.row_head[i], e_k = a_.row_next[e_j];
+    // out goes the column in fewer rows, unless its entry is the far smaller one
+    const double a_j = std::fabs(a_.value[e_j]), a_k = std::fabs(a_.value[e_k]);
+    bool swap = a_.col_count[a_.col[e_k]] < a_.col_count[a_.col[e_j]];
+    if (a_j < kPivotRatio * a_k) swap = false;
+    if (a_k < kPivotRatio * a_j) swap = true;
+    if (swap) std::swap(e_j, e_k);
+    doubleton(i, e_j, e_k);
+    return true;
+}
+
+// x_k = (b - a x_j) / a_k over the box of x_j bounds x_k.
+void Presolver::doubleton(int i, int e_j, int e_k) {
+    const int j = a_.col[e_j], k = a_.col[e_k];
+    const double a = a_.value[e_j], a_k = a_.value[e_k];
+    const double b = row_lower_[i];
+    const double e1 = (b - a * lower_[j]) / a_k, e2 = (b - a * upper_[j]) / a_k;
+    const double from_lower = std::min(e1, e2), from_upper = std::max(e1, e2);
+    double lower = lower_[k], upper = upper_[k];
+    const bool tighter_lower = from_lower > lower + presolveTolerance(from_lower);
+    const bool tighter_upper = from_upper < upper - presolveTolerance(from_upper);
+    if (tighter_lower) lower = from_lower;
+    if (tighter_upper) upper = from_upper;
+    if (lower > upper) {
+        if (lower - upper > presolveTolerance(std::max(std::fabs(lower), std::fabs(upper)))) {
+            infeasible("row " + rowName(i) + " and the bounds of column " + colName(j) +
+                       " put column " + colName(k) + " outside its bounds");
+            return;
+        }
+        if (tighter_lower)
+            lower = upper;
+        else
+            upper = lower;
+    }
+    const double old_lower = lower_[k], old_upper = upper_[k];
+    substitute(e_j, ReductionKind::kDoubleton);
+    Reduction& r = out_.stack.back();
+    r.old_lower = old_lower;
+    r.old_upper = old_upper;
+    r.new_lower = lower;
+    r.new_upper = upper;
+    setBounds(k, lower, upper);
+}
+
+void Presolver::substitute(int e, ReductionKind kind) {
+    const int i = a_.row[e], j = a_.col[e];
+    const double a = a_.value[e], b = row_lower_[i];
+    Reduction r{kind, i, j, a};
+    r.value = b;
+    r.cost = cost_[j];
+    r.first = pushRowList(i, j, r.count);
+    r.col_first = pushColList(j, i, r.col_count);
+    out_.stack.push_back(r);
+    if (r.cost != 0.0) {
+        offset_ += r.cost * b / a;
+        for (int q = r.first; q < r.first + r.count; ++q) {
+            const int k = out_.list_index[q];
+            cost_[k] -= r.cost * out_.list_value[q] / a;
+            queueCol(k);
+        }
+    }
+    for (int q = r.col_first; q < r.col_first + r.col_count; ++q) {
+        const int row = out_.list_index[q];
+        const double factor = -out_.list_value[q] / a;
+        addToRow(row, i, factor);
+        if (row_lower_[row] > -kInf) row_lower_[row] += factor * b;
+        if (row_upper_[row] < kInf) row_upper_[row] += factor * b;
+    }
+    removeRow(i);
+    removeCol(j);
+}
+
+// row_r += factor row_i, but for the column being substituted out (its entry in row_r goes
+// with the column).
+void Presolver::addToRow(int r, int i, double factor) {
+    const int out_col = out_.stack.back().col;
+    for (int e = a_.row_head[r]; e >= 0; e = a_.row_next[e]) entry_of_col_[a_.col[e]] = e;
+    for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) {
+        const int k = a_.col[e];
+        if (k == out_col) continue;
+        const double v = factor * a_.value[e];
+        const int f = entry_of_col_[k];
+        if (f < 0) {
+            a_.add(r, k, v);
+        } else {
+            const double sum = a_.value[f] + v;
+            if (std::fabs(sum) <= kCancelled * std::max(std::fabs(a_.value[f]), std::fabs(v))) {
+                a_.unlinkFromRow(f);
+                a_.unlinkFromCol(f);
+                entry_of_col_[k] = -1;
+            } else {
+                a_.value[f] = sum;
+            }
+        }
+        queueCol(k);
+    }
+    for (int e = a_.row_head[r]; e >= 0; e = a_.row_next[e]) entry_of_col_[a_.col[e]] = -1;
+    queueRow(r);
+}
+
+}  // namespace model
