@@ -440,7 +440,7 @@ DualEngine::Step DualEngine::iterate() {
     pivot_row_.compute(rho_, position_, row_);
 
     ratio_tol_.slope = primal_tol_ * (1.0 + std::fabs(bound));
-    ratio_test_.run(row_, delta, position_, move_, d_, lower_, upper_, ratio_tol_, ratio_);
+    ratio_test_.run(row_, delta, move_, d_, lower_, upper_, ratio_tol_, ratio_);
     if (ratio_.entering < 0) {
         if (!fresh_) {
             need_rebuild_ = true;

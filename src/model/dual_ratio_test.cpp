@@ -12,85 +12,121 @@ namespace {
 constexpr double kSlopeTolerance = 1e-9;
 }  // namespace
 
-void DualRatioTest::run(const HVector& row, double delta, const std::vector<int>& position,
-                        const std::vector<Move>& move, const std::vector<double>& d,
-                        const std::vector<double>& lower, const std::vector<double>& upper,
-                        const DualRatioTolerances& tolerances, DualRatioResult& result) {
+std::size_t DualRatioTest::admit(double bound, bool all) {
+    const std::size_t before = heap_.size();
+    std::size_t kept = 0;
+    for (const Candidate& c : pending_) {
+        if (all || c.ratio <= bound) {
+            heap_.push_back(c);
+        } else {
+            pending_[kept++] = c;
+        }
+    }
+    pending_.resize(kept);
+    if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), later);
+    return heap_.size() - before;
+}
+
+DualRatioTest::Candidate DualRatioTest::pop() {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    const Candidate c = heap_.back();
+    heap_.pop_back();
+    return c;
+}
+
+void DualRatioTest::run(const HVector& row, double delta, const std::vector<Move>& move,
+                        const std::vector<double>& d, const std::vector<double>& lower,
+                        const std::vector<double>& upper, const DualRatioTolerances& tolerances,
+                        DualRatioResult& result) {
     result.entering = -1;
     result.step = 0.0;
     result.flips.clear();
     result.largest_dropped = 0.0;
-    candidates_.clear();
+    heap_.clear();
     const double sign = delta < 0.0 ? -1.0 : 1.0;
-    // One pass lists every blocking entry and the largest nonbasic one; the pivot tolerance,
-    // relative in a row whose entries are all small, then sifts the list.
+    const double tol = tolerances.dual_feasibility;
+    const auto relaxed = [&](const Candidate& c) {
+        return (d[c.j] + (c.a > 0.0 ? tol : -tol)) / c.a;
+    };
+    // The first pass lists every blocking entry and finds the largest nonbasic one; it has no
+    // branch on the entry (the blocking sign is as likely as not).
+    if (listed_.size() < static_cast<std::size_t>(row.count)) listed_.resize(row.count);
+    Candidate* const listed = listed_.data();
+    int count = 0;
     double largest = 0.0;
     for (int k = 0; k < row.count; ++k) {
         const int j = row.index[k];
-        if (position[j] >= 0) continue;
-        const double alpha = row.array[j];
-        largest = std::max(largest, std::fabs(alpha));
+        const double a = sign * row.array[j];
+        largest = std::max(largest, std::fabs(a));
         const Move mv = move[j];
-        const double a = sign * alpha;
-        const bool blocks = (mv == Move::kUp && a > 0.0) || (mv == Move::kDown && a < 0.0) ||
-                            (mv == Move::kBoth && a != 0.0);
-        if (blocks) candidates_.push_back({j, a, 0.0});
+        const bool blocks = ((mv == Move::kUp) & (a > 0.0)) | ((mv == Move::kDown) & (a < 0.0)) |
+                            ((mv == Move::kBoth) & (a != 0.0));
+        listed[count] = {j, a, 0.0};
+        count += blocks;
     }
+    // The pivot tolerance, relative in a row whose entries are all small, sifts the list; the
+    // bound B is Harris's over what is left (any bound gives the same result; this one
+    // usually leaves few breakpoints to order), found by products, dividing only when it falls.
     const double pivot_tolerance = tolerances.pivot * std::min(1.0, largest);
-    std::size_t kept = 0;
-    for (const Candidate& c : candidates_) {
-        if (std::fabs(c.a) < pivot_tolerance) {
-            result.largest_dropped = std::max(result.largest_dropped, std::fabs(c.a));
+    double bound = kInf;
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        Candidate c = listed[k];
+        const double size = std::fabs(c.a);
+        if (size < pivot_tolerance) {
+            result.largest_dropped = std::max(result.largest_dropped, size);
             continue;
         }
-        candidates_[kept++] = {c.j, c.a, d[c.j] / c.a};
+        const double dj = d[c.j];
+        c.ratio = dj / c.a;
+        const double slack = (c.a > 0.0 ? dj : -dj) + tol;  // (d_j + sgn(a_j) tol) sgn(a_j)
+        if (slack < bound * size) bound = slack / size;
+        listed[kept++] = c;
     }
-    candidates_.resize(kept);
-    // The breakpoints are taken in order from a heap: most iterations pass only a few.
-    const auto later = [](const Candidate& x, const Candidate& y) { return x.ratio > y.ratio; };
-    std::make_heap(candidates_.begin(), candidates_.end(), later);
-    auto heap_end = candidates_.end();
-    // pops the next breakpoint; it lands at *heap_end, so the taken ones are sorted at the back
-    const auto next = [&]() -> const Candidate& {
-        std::pop_heap(candidates_.begin(), heap_end, later);
-        --heap_end;
-        return *heap_end;
-    };
+    pending_.clear();
+    for (int k = 0; k < kept; ++k)
+        (listed[k].ratio <= bound ? heap_ : pending_).push_back(listed[k]);
+    std::make_heap(heap_.begin(), heap_.end(), later);
+
     // pass the boxed breakpoints while the slope stays positive
     const double initial_slope = std::fabs(delta);
     double slope = initial_slope;
     bool stopped = false;
-    while (heap_end != candidates_.begin()) {
-        const Candidate& c = next();
-        const double range = upper[c.j] - lower[c.j];
-        const double fall = std::isfinite(range) ? std::fabs(c.a) * range : kInf;
+    Candidate last{};  // the last breakpoint taken
+    for (;;) {
+        if (heap_.empty()) {
+            if (pending_.empty()) break;
+            // the next group: up to Harris's bound over what is left
+            double next_bound = kInf;
+            for (const Candidate& c : pending_) next_bound = std::min(next_bound, relaxed(c));
+            if (admit(next_bound, false) == 0) admit(0.0, true);
+        }
+        last = pop();
+        const double range = upper[last.j] - lower[last.j];
+        const double fall = std::isfinite(range) ? std::fabs(last.a) * range : kInf;
         // a slope that would end at zero (within rounding) stops here: past it nothing is gained
         if (slope - fall <= kSlopeTolerance * initial_slope) {
             stopped = true;
             break;
         }
         slope -= fall;
-        result.flips.push_back(c.j);
+        result.flips.push_back(last.j);
     }
     if (!stopped && (result.flips.empty() || slope > tolerances.slope)) {
         // every breakpoint passed with the slope still positive: a ray (no flips matter)
         result.flips.clear();
         return;
     }
-    if (!stopped) {
-        // only rounding or dropped entries kept the slope up: the last breakpoint enters
-        result.flips.pop_back();  // it is *heap_end, the last one taken
-    }
+    // only rounding or dropped entries kept the slope up: the last breakpoint enters
+    if (!stopped) result.flips.pop_back();
     // Harris over the breakpoints from the stop on, in order: once one lies beyond t_max, so
     // do the rest, and none can lower t_max (each relaxed ratio is at least its ratio)
-    const double tol = tolerances.dual_feasibility;
-    auto relaxed = [&](const Candidate& c) { return (d[c.j] + (c.a > 0.0 ? tol : -tol)) / c.a; };
-    double t_max = relaxed(*heap_end);
-    Candidate best = *heap_end;
-    while (heap_end != candidates_.begin()) {
-        const Candidate& c = candidates_.front();  // the next one, not yet popped
-        if (c.ratio > t_max) break;
-        const Candidate& taken = next();
+    double t_max = relaxed(last);
+    Candidate best = last;
+    for (;;) {
+        if (heap_.empty() && (pending_.empty() || admit(t_max, false) == 0)) break;
+        if (heap_.front().ratio > t_max) break;
+        const Candidate taken = pop();
         t_max = std::min(t_max, relaxed(taken));
         if (taken.ratio <= t_max && std::fabs(taken.a) > std::fabs(best.a)) best = taken;
     }

@@ -15,6 +15,12 @@
 // block; it is relative to the largest |alpha_pj| when that is below 1 (an unscaled row of
 // small entries), absolute otherwise. No breakpoint left while the slope is positive is a dual ray:
 // the primal is infeasible.
+//
+// Only the breakpoints up to a bound B are ordered (in a heap): the first pass finds B = min
+// (d_j + sgn(a_j) tol) / a_j over all blocking columns, Harris's bound when nothing is flipped,
+// beyond which no breakpoint is looked at unless flips pass it. Breakpoints in ratio order up to
+// any B are a prefix of them all, so the result is that of ordering them all; when the flips or
+// the second pass need more, the next ones come in up to a new bound.
 #pragma once
 
 #include <vector>
@@ -43,11 +49,11 @@ struct DualRatioResult {
 
 class DualRatioTest {
   public:
-    // `row` is alpha_p over the num_col + num_row columns (basic ones skipped by position).
-    void run(const HVector& row, double delta, const std::vector<int>& position,
-             const std::vector<Move>& move, const std::vector<double>& d,
-             const std::vector<double>& lower, const std::vector<double>& upper,
-             const DualRatioTolerances& tolerances, DualRatioResult& result);
+    // `row` is alpha_p over the num_col + num_row columns; it lists nonbasic columns only.
+    void run(const HVector& row, double delta, const std::vector<Move>& move,
+             const std::vector<double>& d, const std::vector<double>& lower,
+             const std::vector<double>& upper, const DualRatioTolerances& tolerances,
+             DualRatioResult& result);
 
   private:
     struct Candidate {
@@ -55,7 +61,17 @@ class DualRatioTest {
         double a;      // sgn(delta) alpha_pj
         double ratio;  // d_j / a
     };
-    std::vector<Candidate> candidates_;
+    // Moves the pending breakpoints with ratio <= bound (all of them with `all`) to the heap;
+    // returns how many came.
+    std::size_t admit(double bound, bool all);
+    static bool later(const Candidate& x, const Candidate& y) {
+        return x.ratio > y.ratio || (x.ratio == y.ratio && x.j < y.j);
+    }
+    Candidate pop();
+
+    std::vector<Candidate> listed_;   // scratch of the first passes, never shrunk
+    std::vector<Candidate> pending_;  // beyond the bound so far, unordered
+    std::vector<Candidate> heap_;     // up to it, a min-heap on the ratio
 };
 
 }  // namespace model

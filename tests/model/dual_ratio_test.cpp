@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "model/model.h"
@@ -102,7 +105,6 @@ TEST_P(DualRatioCases, PassesFlipsAndChooses) {
     const int n = static_cast<int>(c.columns.size());
     model::HVector row;
     row.setup(n);
-    std::vector<int> position(n, -1);
     std::vector<Move> move;
     std::vector<double> d, lower, upper;
     for (int j = 0; j < n; ++j) {
@@ -117,7 +119,7 @@ TEST_P(DualRatioCases, PassesFlipsAndChooses) {
     model::DualRatioResult result;
     model::DualRatioTolerances tolerances;
     tolerances.slope = 1e-7;
-    test.run(row, c.delta, position, move, d, lower, upper, tolerances, result);
+    test.run(row, c.delta, move, d, lower, upper, tolerances, result);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(result.entering, c.entering);
     if (c.entering < 0) return;
@@ -140,14 +142,101 @@ TEST(DualRatioTest, ATinyEntryIsDroppedBesideLargeOnesOnly) {
     const std::vector<double> d = {0.0, 0.0}, lower = {0.0, 0.0}, upper = {kInf, kInf};
     model::DualRatioTest test;
     model::DualRatioResult result;
-    test.run(row, -1.0, {-1, -1}, move, d, lower, upper, {}, result);
+    test.run(row, -1.0, move, d, lower, upper, {}, result);
     EXPECT_EQ(result.entering, -1);
     EXPECT_DOUBLE_EQ(result.largest_dropped, 1e-9);
 
     row.array[1] = 0.0;
     row.count = 1;
-    test.run(row, -1.0, {-1, -1}, move, d, lower, upper, {}, result);
+    test.run(row, -1.0, move, d, lower, upper, {}, result);
     EXPECT_EQ(result.entering, 0);
+}
+
+// The breakpoints are only ordered up to a bound, group after group; the result must be that
+// of ordering them all. The reference sorts every breakpoint and walks them in order, on rows
+// with many boxed columns of small ranges (long runs of flips) and near ties for Harris.
+struct Reference {
+    int entering = -1;
+    std::vector<int> flips;
+};
+
+Reference orderAll(const model::HVector& row, double delta, const std::vector<Move>& move,
+                   const std::vector<double>& d, const std::vector<double>& lower,
+                   const std::vector<double>& upper, double tol) {
+    struct Point {
+        int j;
+        double a, ratio;
+    };
+    const double sign = delta < 0.0 ? -1.0 : 1.0;
+    std::vector<Point> points;
+    for (int k = 0; k < row.count; ++k) {
+        const int j = row.index[k];
+        const double a = sign * row.array[j];
+        if ((move[j] == Move::kUp && a > 0.0) || (move[j] == Move::kDown && a < 0.0))
+            points.push_back({j, a, d[j] / a});
+    }
+    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+        return x.ratio < y.ratio || (x.ratio == y.ratio && x.j > y.j);
+    });
+    Reference r;
+    double slope = std::fabs(delta);
+    std::size_t s = 0;
+    for (; s < points.size(); ++s) {
+        const double fall = std::fabs(points[s].a) * (upper[points[s].j] - lower[points[s].j]);
+        if (!(slope - fall > 1e-9 * std::fabs(delta))) break;
+        slope -= fall;
+        r.flips.push_back(points[s].j);
+    }
+    if (s == points.size()) return r;
+    const auto relaxed = [&](const Point& p) { return (d[p.j] + (p.a > 0 ? tol : -tol)) / p.a; };
+    double t_max = relaxed(points[s]);
+    Point best = points[s];
+    for (std::size_t k = s + 1; k < points.size() && points[k].ratio <= t_max; ++k) {
+        t_max = std::min(t_max, relaxed(points[k]));
+        if (points[k].ratio <= t_max && std::fabs(points[k].a) > std::fabs(best.a))
+            best = points[k];
+    }
+    r.entering = best.j;
+    return r;
+}
+
+TEST(DualRatioTest, GroupsOfBreakpointsGiveTheResultOfOrderingThemAll) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr int kColumns = 400;
+    int with_flips = 0, entering = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        model::HVector row;
+        row.setup(kColumns);
+        std::vector<Move> move(kColumns);
+        std::vector<double> d(kColumns), lower(kColumns, 0.0), upper(kColumns);
+        for (int j = 0; j < kColumns; ++j) {
+            const bool at_lower = unit(random) < 0.5;
+            move[j] = at_lower ? Move::kUp : Move::kDown;
+            // reduced costs of the right sign, some within the tolerance of zero
+            const double size = unit(random) < 0.05 ? 1e-8 * unit(random) : unit(random);
+            d[j] = at_lower ? size : -size;
+            upper[j] = unit(random) < 0.1 ? kInf : 0.02 * unit(random);
+            row.array[j] = (unit(random) < 0.5 ? -1.0 : 1.0) * (0.01 + unit(random));
+            row.index[row.count++] = j;
+        }
+        const double delta = (trial % 2 == 0 ? -1.0 : 1.0) * (0.1 + 3.0 * unit(random));
+        model::DualRatioTest test;
+        model::DualRatioResult result;
+        model::DualRatioTolerances tolerances;
+        tolerances.dual_feasibility = 1e-3;  // wide Harris windows, reaching past a group
+        test.run(row, delta, move, d, lower, upper, tolerances, result);
+        const Reference expected =
+            orderAll(row, delta, move, d, lower, upper, tolerances.dual_feasibility);
+        ASSERT_EQ(result.entering, expected.entering) << "trial " << trial;
+        if (expected.entering < 0) continue;
+        ASSERT_EQ(result.flips, expected.flips) << "trial " << trial;
+        ++entering;
+        if (!expected.flips.empty()) ++with_flips;
+    }
+    // the rows must exercise both: many flips before the stop, and a stop at once
+    EXPECT_GT(with_flips, 50);
+    EXPECT_GT(entering - with_flips, 10);
 }
 
 }  // namespace
