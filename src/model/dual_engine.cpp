@@ -23,10 +23,11 @@ constexpr int kMaxFailuresInRow = 10;
 constexpr int kMaxPerturbationRounds = 3;
 // Rounds of taking the perturbation and shifts out before the primal takes over.
 constexpr int kMaxCleanupRounds = 3;
-// Times dual phase 1 is run again for what taking the perturbation out left.
-constexpr int kMaxPhase1Restarts = 1;
 // The residuals of the fresh solves above which the factorisation is not trusted.
-constexpr double kResidualTolerance = 1e-9;
+constexpr double kResidualTolerance = 1e-8;
+// Stricter pivots must bring the residuals below this share of what they were, or they
+// are given up: the residuals then come from the model's values, and more fill only costs.
+constexpr double kRetreatGain = 0.5;
 // The polishing pass aims this far inside the final tolerances.
 constexpr double kPolishMargin = 0.5;
 // A ray on a row violated by less than this (relative) is confirmed by the primal.
@@ -133,30 +134,37 @@ double DualEngine::dualResidual() const {
     return model::dualResidual(model_, basic_index_, cost_, y_);
 }
 
+bool DualEngine::wrongSign(int j) const {
+    const double tol = ratio_tol_.dual_feasibility;
+    return (move_[j] == Move::kUp && d_[j] < -tol) || (move_[j] == Move::kDown && d_[j] > tol) ||
+           (move_[j] == Move::kBoth && std::fabs(d_[j]) > tol);
+}
+
 // Reduced costs of the wrong sign beyond the tolerance: boxed columns go to their other
 // bound; others have their cost shifted so that d_j = 0, unless the shifts are out for good.
-// Returns how many could not be mended.
+// Then nothing is changed and the count of those that cannot be mended is returned: the
+// primal finishes from this point, which is primal feasible, while flips would not leave it so.
 int DualEngine::mendDualInfeasibilities() {
-    const double tol = ratio_tol_.dual_feasibility;
-    int left = 0;
+    if (cleanup_) {
+        int left = 0;
+        for (int j = 0; j < nt_; ++j) {
+            if (position_[j] < 0 && move_[j] != Move::kNone && wrongSign(j) &&
+                !isBoxed(lower_[j], upper_[j]))
+                ++left;
+        }
+        if (left > 0) return left;
+    }
     for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0 || move_[j] == Move::kNone) continue;
-        const double dj = d_[j];
-        const bool wrong = (move_[j] == Move::kUp && dj < -tol) ||
-                           (move_[j] == Move::kDown && dj > tol) ||
-                           (move_[j] == Move::kBoth && std::fabs(dj) > tol);
-        if (!wrong) continue;
+        if (position_[j] >= 0 || move_[j] == Move::kNone || !wrongSign(j)) continue;
         if (isBoxed(lower_[j], upper_[j])) {
             placeNonbasic(j, move_[j] == Move::kUp);
-        } else if (!cleanup_) {
-            cost_[j] -= dj;
+        } else {
+            cost_[j] -= d_[j];
             d_[j] = 0.0;
             shifted_ = true;
-        } else {
-            ++left;
         }
     }
-    return left;
+    return 0;
 }
 
 // Stricter pivots in the factor and the ratio test; with `shorter`, shorter update runs too.
@@ -221,21 +229,23 @@ bool DualEngine::rebuild() {
                       dual_drift, primal_residual, dual_residual, factor_.numUpdates());
         log(line);
     }
-    if (left > 0 && phase1_restarts_ < kMaxPhase1Restarts) {
-        // usually a few small infeasibilities: dual phase 1 again, then phase 2, unperturbed
-        ++phase1_restarts_;
-        log(std::to_string(left) +
-            " reduced costs of the wrong sign without the perturbation: dual phase 1 again");
-        enterPhase(1);
-        return true;
-    }
     if (left > 0) {
         log(std::to_string(left) + " reduced costs of the wrong sign without the perturbation");
         handover_ = Handover::kCleanup;
     }
+    const double residual = std::max(primal_residual, dual_residual);
+    if (residual_before_retreat_ > 0.0) {
+        if (residual > kRetreatGain * residual_before_retreat_) {
+            factor_.setPivotThreshold(threshold_before_retreat_);  // from the next build on
+            residual_retreats_off_ = true;
+            log("stricter pivots did not lower the residuals: back to the previous ones");
+        }
+        residual_before_retreat_ = 0.0;
+    }
     const bool strictest = factor_.pivotThreshold() >= kPivotThresholds[kStrictestLevel];
-    if ((primal_residual > kResidualTolerance || dual_residual > kResidualTolerance) &&
-        !strictest) {
+    if (residual > kResidualTolerance && !strictest && !residual_retreats_off_) {
+        residual_before_retreat_ = residual;
+        threshold_before_retreat_ = factor_.pivotThreshold();
         tighten("large residuals of the fresh solves", false);
         return true;
     }
@@ -347,14 +357,9 @@ DualEngine::Step DualEngine::optimalOrCleanup() {
     if (phase_ == 1) {
         // the auxiliary problem is optimal: back to the model's bounds
         enterPhase(2);
-        const double tol = ratio_tol_.dual_feasibility;
         int infeasible = 0;
         for (int j = 0; j < nt_; ++j) {
-            if (position_[j] >= 0 || move_[j] == Move::kNone) continue;
-            const double dj = d_[j];
-            if ((move_[j] == Move::kUp && dj < -tol) || (move_[j] == Move::kDown && dj > tol) ||
-                (move_[j] == Move::kBoth && std::fabs(dj) > tol))
-                ++infeasible;
+            if (position_[j] < 0 && move_[j] != Move::kNone && wrongSign(j)) ++infeasible;
         }
         if (infeasible > 0) {
             log("dual infeasible after phase 1: " + std::to_string(infeasible) + " columns");

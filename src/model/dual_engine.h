@@ -4,7 +4,8 @@
 //
 // Every refactorisation recomputes x_B = -B^-1 N x_N and d_N = c_N - N' B^-T c_B afresh,
 // checks the residuals of the solves and the drift of the updated values, and retreats
-// (stricter factor pivots, shorter update runs, a larger pivot tolerance) when they are poor.
+// (stricter factor pivots, shorter update runs, a larger pivot tolerance) when they are poor;
+// stricter pivots that do not halve the residuals are given up again.
 // Reduced costs of the wrong sign found there are mended: boxed columns flip, others have
 // their cost shifted (taken out with the perturbation). Optimality and infeasibility are
 // only declared on fresh values.
@@ -47,6 +48,7 @@ class DualEngine : EngineState {
     double dualResidual() const;
     double costScale() const;
     double finalDualViolation() const;
+    bool wrongSign(int j) const;
     int mendDualInfeasibilities();
     void enterPhase(int phase);
     void removePerturbation();
@@ -81,11 +83,14 @@ class DualEngine : EngineState {
     bool cleanup_ = false;    // the perturbation is out: no more shifts
     bool polishing_ = false;  // optimal to the working tolerances, now to the final ones
     int perturbation_rounds_ = 0;
-    int phase1_restarts_ = 0;
     int cleanup_rounds_ = 0;
     int retreats_ = 0;
     int failures_in_row_ = 0;
     long long rebuilds_ = 0;
+    // a retreat for large residuals: what they were and the pivot threshold before it
+    double residual_before_retreat_ = 0.0;
+    double threshold_before_retreat_ = 0.0;
+    bool residual_retreats_off_ = false;
     Handover handover_ = Handover::kNone;
 
     // stall watch: progress of the dual objective over a window of iterations

@@ -27,11 +27,11 @@
 // never leave.
 //
 // The costs are perturbed by small random amounts at the start against dual degeneracy;
-// the perturbation is taken out at the end, boxed columns whose reduced cost is then of the
-// wrong sign are flipped and the dual goes on; other dual infeasibilities send it back to
-// phase 1 once, unperturbed, and what is still left then is cleaned up by the primal
-// simplex from the final basis. Limits, interrupt, the stall guarantee and the residual
-// checks after each refactorisation are those of the primal.
+// the perturbation is taken out at the end. When only boxed columns then have reduced costs
+// of the wrong sign, they are flipped and the dual goes on; otherwise the primal simplex
+// cleans up from the final basis, left as it is: primal feasible, a few reduced costs off.
+// Limits, interrupt, the stall guarantee and the residual checks after each refactorisation
+// are those of the primal.
 #pragma once
 
 #include "model/model.h"
