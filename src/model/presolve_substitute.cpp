@@ -137,6 +137,28 @@ void Presolver::substitute(int e, ReductionKind kind) {
     removeCol(j);
 }
 
+bool Presolver::slackColumn(int j) {
+    // (with a cost, x_j = (b - r^T x) / a would carry it onto the row's columns: a start
+    // far from dual feasible, which costs the dual simplex more than the column saves)
+    if (cost_[j] != 0.0) return false;
+    const int e = a_.col_head[j];
+    const int i = a_.row[e];
+    const double a = a_.value[e];
+    const double rl = row_lower_[i], ru = row_upper_[i];
+    Reduction r{ReductionKind::kSlackColumn, i, j, a};
+    r.old_lower = rl;
+    r.old_upper = ru;
+    r.first = pushRowList(i, j, r.count);
+    out_.stack.push_back(r);
+    // r^T x = (RL or RU) - a x_j over x_j's box
+    const double low_term = a > 0 ? a * upper_[j] : a * lower_[j];   // the largest a x_j
+    const double high_term = a > 0 ? a * lower_[j] : a * upper_[j];  // the smallest
+    row_lower_[i] = rl == -kInf || low_term == kInf ? -kInf : rl - low_term;
+    row_upper_[i] = ru == kInf || high_term == -kInf ? kInf : ru - high_term;
+    removeCol(j);
+    return true;
+}
+
 // row_r += factor row_i, but for the column being substituted out (its entry in row_r goes
 // with the column).
 void Presolver::addToRow(int r, int i, double factor) {
@@ -149,14 +171,17 @@ void Presolver::addToRow(int r, int i, double factor) {
         const int f = entry_of_col_[k];
         if (f < 0) {
             a_.add(r, k, v);
+            changeActivity(r, v, lower_[k], upper_[k], 1);
         } else {
             const double sum = a_.value[f] + v;
+            changeActivity(r, a_.value[f], lower_[k], upper_[k], -1);
             if (std::fabs(sum) <= kCancelled * std::max(std::fabs(a_.value[f]), std::fabs(v))) {
                 a_.unlinkFromRow(f);
                 a_.unlinkFromCol(f);
                 entry_of_col_[k] = -1;
             } else {
                 a_.value[f] = sum;
+                changeActivity(r, sum, lower_[k], upper_[k], 1);
             }
         }
         queueCol(k);
