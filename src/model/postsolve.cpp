@@ -164,6 +164,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                     rest += p.list_value[q] * x[p.list_index[q]];
                 const double rl = e.old_lower, ru = e.old_upper;
                 const double y_reduced = y[i];
+                y[i] = y_reduced + e.cost / e.a;
                 d[j] = -e.a * y_reduced;
                 const BasisStatus st = row_st[i];
                 if (Nonbasic(st) && st != BasisStatus::kAtZero) {

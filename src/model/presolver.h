@@ -60,6 +60,7 @@ class Presolver {
     // x_j = (b - r^T x) / a_ij substituted out of its other rows through equation i (entry e).
     void substitute(int e, ReductionKind kind);
     bool slackColumn(int j);
+    bool dualFeasibleCost(double c, double l, double u) const;
     void addToRow(int r, int i, double factor);
 
     const Model& m_;

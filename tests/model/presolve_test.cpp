@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,6 +140,15 @@ std::vector<Case> Cases() {
     // the same with x1 at the bound that x0's upper bound gave: x0 nonbasic at 2
     cases.push_back({"slack column in an equation, at the bound",
                      Build(kMin, {0, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kSlackColumn, 2, 2});
+    // with costs: x0 = 6 - 2 x1 carries x0's cost onto x1 (boxed: any sign will do)
+    cases.push_back({"slack column with a cost in an equation",
+                     Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kSlackColumn, 2, 2});
+    cases.push_back({"slack column with a cost in an equation, at the bound",
+                     Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
                      ReductionKind::kSlackColumn, 2, 2});
     // x2 without cost alone in 1 <= x0 + x1 - x2 <= 4, x2 in [0, 1]: 1 <= x0 + x1 <= 5
@@ -286,3 +296,25 @@ TEST(Presolve, AnUnboundedEmptyColumnInAnInfeasibleModelIsInfeasible) {
 }
 
 }  // namespace
+
+// A presolve is stopped as an engine run is: by the interrupt flag or the time limit, with the
+// engines' statuses and no point.
+TEST(Presolve, StopsAtAnInterruptOrTheTimeLimit) {
+    const model::Model m = Cases().back().m;
+    std::atomic<bool> stop{true};
+    model::PresolveOptions options;
+    options.interrupt = &stop;
+    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kInterrupted);
+    options = {};
+    options.time_limit = 0.0;
+    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kTimeLimit);
+
+    model::SolveOptions solve = Options(true);
+    solve.simplex.interrupt = &stop;
+    const model::ModelSolution s = model::solveModel(m, solve);
+    EXPECT_TRUE(s.presolve.ran);
+    EXPECT_EQ(s.result.status, model::SolveStatus::kInterrupted);
+    EXPECT_NE(s.result.message.find("presolve"), std::string::npos) << s.result.message;
+    stop = false;
+    EXPECT_EQ(model::solveModel(m, solve).result.status, model::SolveStatus::kOptimal);
+}
