@@ -193,6 +193,7 @@ bool DualEngine::rebuild() {
         pricing_.reset();
         log("singular basis mended with " + std::to_string(deficiency) + " logicals");
     }
+    pivot_row_.setBasis(position_);
     computeDual();
     const double dual_residual = dualResidual();
     double dual_drift = 0.0;
@@ -205,6 +206,7 @@ bool DualEngine::rebuild() {
     }
     const int left = mendDualInfeasibilities();
     computePrimal();
+    pricing_.computeInfeasibilities(basic_index_, x_, lower_, upper_, primal_tol_);
     const double primal_residual = primalResidual();
     double primal_drift = 0.0;
     if (compare && deficiency == 0) {
@@ -351,6 +353,7 @@ void DualEngine::flipColumns(const std::vector<int>& flips) {
         const int i = flip_.index[k];
         x_[basic_index_[i]] -= flip_.array[i];
     }
+    pricing_.updateInfeasibilities(flip_, basic_index_, x_, lower_, upper_);
 }
 
 DualEngine::Step DualEngine::optimalOrCleanup() {
@@ -423,7 +426,7 @@ DualEngine::Step DualEngine::iterate() {
     }
     if (need_rebuild_) return Step::kContinue;
 
-    const int p = pricing_.choose(basic_index_, x_, lower_, upper_, primal_tol_);
+    const int p = pricing_.choose();
     if (p < 0) {
         if (!fresh_) {
             need_rebuild_ = true;
@@ -556,7 +559,9 @@ DualEngine::Step DualEngine::iterate() {
     position_[q] = p;
     move_[q] = Move::kNone;
     position_[leaving] = -1;
+    pivot_row_.update(q, leaving);
     placeNonbasic(leaving, !to_lower);
+    pricing_.updateInfeasibilities(column_, basic_index_, x_, lower_, upper_);
     if (!factor_.update(column_, p)) need_rebuild_ = true;
 
     failures_in_row_ = 0;

@@ -14,28 +14,55 @@ void DualRowPricing::reset() {
     std::fill(weight_.begin(), weight_.end(), 1.0);
 }
 
-int DualRowPricing::choose(const std::vector<int>& basic_index, const std::vector<double>& x,
-                           const std::vector<double>& lower, const std::vector<double>& upper,
-                           double tolerance) const {
-    int best = -1;
-    double best_merit = 0.0;
+namespace {
+// Written without branches: whether a value is in its bounds is as likely as not. At most one
+// of l - v and v - u is positive (l <= u); the larger is the violation, if any.
+double squaredViolation(double v, double l, double u, double tolerance) {
+    const double below = l - v;
+    const double above = v - u;
+    const double bound = below > above ? l : u;
+    const double violation = std::max(std::max(below, above), 0.0);
+    const double counts = violation > tolerance * (1.0 + std::fabs(bound));
+    return violation * violation * counts;
+}
+}  // namespace
+
+void DualRowPricing::computeInfeasibilities(const std::vector<int>& basic_index,
+                                            const std::vector<double>& x,
+                                            const std::vector<double>& lower,
+                                            const std::vector<double>& upper, double tolerance) {
+    tolerance_ = tolerance;
     const int m = static_cast<int>(basic_index.size());
+    infeasibility_.resize(m);
     for (int i = 0; i < m; ++i) {
         const int j = basic_index[i];
-        const double v = x[j];
-        double violation;
-        if (v < lower[j]) {
-            violation = lower[j] - v;
-            if (violation <= tolerance * (1.0 + std::fabs(lower[j]))) continue;
-        } else if (v > upper[j]) {
-            violation = v - upper[j];
-            if (violation <= tolerance * (1.0 + std::fabs(upper[j]))) continue;
-        } else {
-            continue;
-        }
-        const double merit = violation * violation / weight_[i];
-        if (merit > best_merit) {
-            best_merit = merit;
+        infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance);
+    }
+}
+
+void DualRowPricing::updateInfeasibilities(const HVector& changed,
+                                           const std::vector<int>& basic_index,
+                                           const std::vector<double>& x,
+                                           const std::vector<double>& lower,
+                                           const std::vector<double>& upper) {
+    for (int k = 0; k < changed.count; ++k) {
+        const int i = changed.index[k];
+        const int j = basic_index[i];
+        infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance_);
+    }
+}
+
+// Compares delta_i^2 / w_i by products: no division, and no branch but the rare new best.
+int DualRowPricing::choose() const {
+    int best = -1;
+    double best_infeasibility = 0.0, best_weight = 1.0;
+    const int m = static_cast<int>(infeasibility_.size());
+    const double* infeasibility = infeasibility_.data();
+    const double* weight = weight_.data();
+    for (int i = 0; i < m; ++i) {
+        if (infeasibility[i] * best_weight > best_infeasibility * weight[i]) {
+            best_infeasibility = infeasibility[i];
+            best_weight = weight[i];
             best = i;
         }
     }

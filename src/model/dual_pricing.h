@@ -12,6 +12,9 @@
 // without it overestimates the weights of structural leaving columns, and pricing decays). Devex
 // keeps reference weights instead, with no tau:
 //     w_p := max(w_p / alpha_pq^2, 1),   w_i := max(w_i, (alpha_iq / alpha_pq)^2 w_p).
+//
+// The squared violations delta_i^2 (0 within the tolerance) are kept by position and
+// refreshed only where x_B changes, so that choosing a row reads two flat arrays.
 #pragma once
 
 #include <vector>
@@ -28,11 +31,19 @@ class DualRowPricing {
     void reset();
     bool steepestEdge() const { return mode_ == DualPricing::kSteepestEdge; }
 
-    // The position of largest delta^2 / w among the basic values outside their bounds by more
-    // than tolerance (1 + |bound|), or -1 when there is none.
-    int choose(const std::vector<int>& basic_index, const std::vector<double>& x,
-               const std::vector<double>& lower, const std::vector<double>& upper,
-               double tolerance) const;
+    // The violations of all basic values: those outside their bounds by more than
+    // tolerance (1 + |bound|) count.
+    void computeInfeasibilities(const std::vector<int>& basic_index, const std::vector<double>& x,
+                                const std::vector<double>& lower, const std::vector<double>& upper,
+                                double tolerance);
+    // The violations again at the positions listed in `changed` (basic values that moved, or
+    // a new basic column), with the tolerance of the last computeInfeasibilities.
+    void updateInfeasibilities(const HVector& changed, const std::vector<int>& basic_index,
+                               const std::vector<double>& x, const std::vector<double>& lower,
+                               const std::vector<double>& upper);
+
+    // The position of largest delta^2 / w among the violations kept, or -1 when there is none.
+    int choose() const;
 
     // After the pivot at position p: `column` is alpha_q by position, `tau` = B^-1 rho (steepest
     // edge only; ignored by devex), rho_norm2 = ||rho||^2, leaving_norm2 = ||a_p||^2 of the
@@ -45,6 +56,8 @@ class DualRowPricing {
   private:
     DualPricing mode_ = DualPricing::kSteepestEdge;
     std::vector<double> weight_;
+    std::vector<double> infeasibility_;  // delta_i^2, 0 within the tolerance
+    double tolerance_ = 0.0;
 };
 
 }  // namespace model

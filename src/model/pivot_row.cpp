@@ -1,6 +1,7 @@
 #include "model/pivot_row.h"
 
-#include "model/model.h"
+#include <algorithm>
+#include <utility>
 
 namespace model {
 
@@ -15,29 +16,118 @@ void PivotRow::setup(int num_row, int num_col, const std::vector<int>& a_start,
     ar_start_.assign(num_row + 1, 0);
     for (int k = 0; k < nnz; ++k) ++ar_start_[a_index[k] + 1];
     for (int i = 0; i < num_row; ++i) ar_start_[i + 1] += ar_start_[i];
-    std::vector<int> fill(ar_start_.begin(), ar_start_.end() - 1);
-    listed_.assign(num_col, 0);
+    ar_nonbasic_end_.assign(num_row, 0);
     ar_index_.resize(nnz);
     ar_value_.resize(nnz);
+    ar_entry_.resize(nnz);
+    ar_place_.resize(nnz);
+    listed_.assign(num_col, 0);
+    slot_.assign(num_col, -1);
+    nonbasic_.clear();
+    nonbasic_entries_ = 0;
+    // all columns basic until setBasis
+    for (int i = 0; i < num_row; ++i) ar_nonbasic_end_[i] = ar_start_[i];
+    std::vector<int> fill(ar_start_.begin(), ar_start_.end() - 1);
     for (int j = 0; j < num_col; ++j) {
         for (int k = a_start[j]; k < a_start[j + 1]; ++k) {
             const int at = fill[a_index[k]]++;
             ar_index_[at] = j;
             ar_value_[at] = a_value[k];
+            ar_entry_[at] = k;
+            ar_place_[k] = at;
         }
+    }
+}
+
+void PivotRow::setBasis(const std::vector<int>& position) {
+    const std::vector<int>& start = *a_start_;
+    const std::vector<int>& index = *a_index_;
+    const std::vector<double>& value = *a_value_;
+    // the row-wise copy again, nonbasic columns first in each row, both in column order
+    std::vector<int> fill(ar_start_.begin(), ar_start_.end() - 1);
+    nonbasic_.clear();
+    nonbasic_entries_ = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool basic_pass = pass == 1;
+        for (int j = 0; j < num_col_; ++j) {
+            if ((position[j] >= 0) != basic_pass) continue;
+            if (!basic_pass) {
+                slot_[j] = static_cast<int>(nonbasic_.size());
+                nonbasic_.push_back(j);
+                nonbasic_entries_ += start[j + 1] - start[j];
+            } else {
+                slot_[j] = -1;
+            }
+            for (int k = start[j]; k < start[j + 1]; ++k) {
+                const int at = fill[index[k]]++;
+                ar_index_[at] = j;
+                ar_value_[at] = value[k];
+                ar_entry_[at] = k;
+                ar_place_[k] = at;
+            }
+        }
+        if (!basic_pass) ar_nonbasic_end_ = fill;  // where the basic columns begin
+    }
+    // the column-wise product visits columns by length: the loop over a column's entries then
+    // ends the same way many times in a row
+    std::stable_sort(nonbasic_.begin(), nonbasic_.end(), [&](int x, int y) {
+        return start[x + 1] - start[x] < start[y + 1] - start[y];
+    });
+    for (std::size_t s = 0; s < nonbasic_.size(); ++s) slot_[nonbasic_[s]] = static_cast<int>(s);
+}
+
+void PivotRow::moveEntries(int j, bool to_nonbasic) {
+    const std::vector<int>& start = *a_start_;
+    const std::vector<int>& index = *a_index_;
+    for (int k = start[j]; k < start[j + 1]; ++k) {
+        const int i = index[k];
+        const int at = ar_place_[k];
+        // the place across the boundary of row i, swapped with this entry's
+        const int other = to_nonbasic ? ar_nonbasic_end_[i]++ : --ar_nonbasic_end_[i];
+        std::swap(ar_index_[at], ar_index_[other]);
+        std::swap(ar_value_[at], ar_value_[other]);
+        std::swap(ar_entry_[at], ar_entry_[other]);
+        ar_place_[ar_entry_[at]] = at;
+        ar_place_[ar_entry_[other]] = other;
+    }
+}
+
+void PivotRow::update(int entering, int leaving) {
+    const std::vector<int>& start = *a_start_;
+    if (entering >= 0 && entering < num_col_ && slot_[entering] >= 0) {
+        moveEntries(entering, false);
+        const int s = slot_[entering];
+        const int last = nonbasic_.back();
+        nonbasic_[s] = last;
+        slot_[last] = s;
+        nonbasic_.pop_back();
+        slot_[entering] = -1;
+        nonbasic_entries_ -= start[entering + 1] - start[entering];
+    }
+    if (leaving >= 0 && leaving < num_col_ && slot_[leaving] < 0) {
+        moveEntries(leaving, true);
+        slot_[leaving] = static_cast<int>(nonbasic_.size());
+        nonbasic_.push_back(leaving);
+        nonbasic_entries_ += start[leaving + 1] - start[leaving];
     }
 }
 
 void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVector& row) const {
     row.clear();
-    if (rho.count < kRowWiseDensity * num_row_) {
+    // the row-wise work, counted until it exceeds the column-wise one
+    const double column_work = static_cast<double>(nonbasic_entries_);
+    double row_work = 0.0;
+    for (int k = 0; k < rho.count && row_work <= column_work; ++k) {
+        const int i = rho.index[k];
+        row_work += kRowWiseCost * (ar_nonbasic_end_[i] - ar_start_[i]);
+    }
+    if (row_work <= column_work) {
         for (int k = 0; k < rho.count; ++k) {
             const int i = rho.index[k];
             const double r = rho.array[i];
             if (r == 0.0) continue;
-            for (int e = ar_start_[i]; e < ar_start_[i + 1]; ++e) {
+            for (int e = ar_start_[i]; e < ar_nonbasic_end_[i]; ++e) {
                 const int j = ar_index_[e];
-                if (position[j] >= 0) continue;
                 if (!listed_[j]) {
                     listed_[j] = 1;
                     row.index[row.count++] = j;
@@ -50,10 +140,10 @@ void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVe
         const std::vector<int>& start = *a_start_;
         const std::vector<int>& index = *a_index_;
         const std::vector<double>& value = *a_value_;
-        for (int j = 0; j < num_col_; ++j) {
-            if (position[j] >= 0) continue;
+        const double* r = rho.array.data();
+        for (const int j : nonbasic_) {
             double sum = 0.0;
-            for (int e = start[j]; e < start[j + 1]; ++e) sum += rho.array[index[e]] * value[e];
+            for (int e = start[j]; e < start[j + 1]; ++e) sum += r[index[e]] * value[e];
             if (sum != 0.0) {
                 row.index[row.count++] = j;
                 row.array[j] = sum;

@@ -157,55 +157,6 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 row_st[e.row] = e.side > 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 break;
             }
-            case ReductionKind::kSlackColumn: {
-                const int i = e.row, j = e.col;
-                double rest = 0.0;
-                for (int q = e.first; q < e.first + e.count; ++q)
-                    rest += p.list_value[q] * x[p.list_index[q]];
-                const double rl = e.old_lower, ru = e.old_upper;
-                const double y_reduced = y[i];
-                y[i] = y_reduced + e.cost / e.a;
-                d[j] = -e.a * y_reduced;
-                const BasisStatus st = row_st[i];
-                if (Nonbasic(st) && st != BasisStatus::kAtZero) {
-                    // the reduced row at the side that x_j's bound gave it
-                    bool at_lower = st == BasisStatus::kAtLower;
-                    if (st == BasisStatus::kFixed) at_lower = s * y_reduced >= 0;
-                    const bool j_at_upper = at_lower == (e.a > 0);
-                    x[j] = j_at_upper ? upper[j] : lower[j];
-                    col_st[j] = j_at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
-                    row_st[i] = rl == ru   ? BasisStatus::kFixed
-                                : at_lower ? BasisStatus::kAtLower
-                                           : BasisStatus::kAtUpper;
-                    break;
-                }
-                // x_j basic with the row at a side it can reach, else at a bound
-                row_st[i] = BasisStatus::kBasic;
-                col_st[j] = BasisStatus::kBasic;
-                d[j] = 0.0;
-                const double tol = 1e-9 * (1.0 + std::fabs(rest));
-                bool placed = false;
-                for (double side : {rl, ru}) {
-                    if (placed || std::fabs(side) == kInf) continue;
-                    const double v = (side - rest) / e.a;
-                    if (v < lower[j] - tol || v > upper[j] + tol) continue;
-                    x[j] = std::min(std::max(v, lower[j]), upper[j]);
-                    row_st[i] = rl == ru     ? BasisStatus::kFixed
-                                : side == rl ? BasisStatus::kAtLower
-                                             : BasisStatus::kAtUpper;
-                    placed = true;
-                }
-                if (placed) break;
-                // the row inside its sides whatever x_j: x_j rests at a finite bound
-                const bool up = lower[j] == -kInf;
-                x[j] = up ? upper[j] : lower[j];
-                col_st[j] = up ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
-                if (x[j] == kInf || x[j] == -kInf) {
-                    x[j] = 0.0;
-                    col_st[j] = BasisStatus::kAtZero;
-                }
-                break;
-            }
             case ReductionKind::kDoubleton:
             case ReductionKind::kSubstitution: {
                 const int j = e.col;

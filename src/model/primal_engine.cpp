@@ -248,6 +248,7 @@ bool PrimalEngine::rebuild() {
         pricing_.reset(position_);
         log("singular basis mended with " + std::to_string(deficiency) + " logicals");
     }
+    pivot_row_.setBasis(position_);
     computePrimal();
     const double primal_residual = primalResidual();
     double primal_drift = 0.0;
@@ -497,6 +498,7 @@ void PrimalEngine::pivot(int entering, int direction, const RatioTestResult& rat
     position_[entering] = p;
     move_[entering] = Move::kNone;
     position_[leaving] = -1;
+    pivot_row_.update(entering, leaving);
     placeNonbasic(leaving, ratio.leaving_to_upper != 0);
     if (!factor_.update(column_, p)) need_rebuild_ = true;
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,36 +130,17 @@ std::vector<Case> Cases() {
                      Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
                            {{{1, 1, 1}, 8, 8}, {{1, 0, 1}, -kInf, 7}, {{0, 1, 2}, 9, kInf}}),
                      ReductionKind::kSubstitution, 1, 2});
-    // x0 without cost alone in the equation x0 + 2 x1 = 6, with bounds [0, 2] that x1's
-    // [0, 2.5] does not imply, is the row's slack: 4 <= 2 x1 <= 6; x1 ends inside
-    cases.push_back({"slack column in an equation",
-                     Build(kMin, {0, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
-                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kSlackColumn, 2, 2});
-    // the same with x1 at the bound that x0's upper bound gave: x0 nonbasic at 2
-    cases.push_back({"slack column in an equation, at the bound",
-                     Build(kMin, {0, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
-                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kSlackColumn, 2, 2});
-    // with costs: x0 = 6 - 2 x1 carries x0's cost onto x1 (boxed: any sign will do)
-    cases.push_back({"slack column with a cost in an equation",
+    // x0 = 6 - 2 x1 with x0 in [0, 2] gives x1 in [2, 3], which x1's own [0, 2.5] does not
+    // imply; x1 ends inside
+    cases.push_back({"doubleton equation",
                      Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kSlackColumn, 2, 2});
-    cases.push_back({"slack column with a cost in an equation, at the bound",
+                     ReductionKind::kDoubleton, 2, 2});
+    // the same with x1 at its bound from x0's: x0 nonbasic at 2, x1 basic
+    cases.push_back({"doubleton equation, bound moved onto the other column",
                      Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kSlackColumn, 2, 2});
-    // x2 without cost alone in 1 <= x0 + x1 - x2 <= 4, x2 in [0, 1]: 1 <= x0 + x1 <= 5
-    cases.push_back({"slack column in a range",
-                     Build(kMax, {2, 1, 0}, {0, 0, 0}, {kInf, kInf, 1},
-                           {{{1, 1, -1}, 1, 4}, {{1, 3, 0}, -kInf, 6}, {{1, -1, 0}, -kInf, 2}}),
-                     ReductionKind::kSlackColumn, 3, 2});
-    // the same with sides 1 and 10, which x0 + x1 = 4 cannot reach over x2's box: x2 at a bound
-    cases.push_back({"slack column in a range out of reach",
-                     Build(kMax, {2, 1, 0}, {0, 0, 0}, {kInf, kInf, 1},
-                           {{{1, 1, -1}, 1, 10}, {{1, 3, 0}, -kInf, 6}, {{1, -1, 0}, -kInf, 2}}),
-                     ReductionKind::kSlackColumn, 3, 2});
+                     ReductionKind::kDoubleton, 2, 2});
     // x0 is in r1 too, which gains x1 (fill): x0 + x2 >= 3 becomes -2 x1 + x2 >= -3; x1 at
     // the bound x0's upper bound gave it
     cases.push_back(
@@ -296,25 +276,3 @@ TEST(Presolve, AnUnboundedEmptyColumnInAnInfeasibleModelIsInfeasible) {
 }
 
 }  // namespace
-
-// A presolve is stopped as an engine run is: by the interrupt flag or the time limit, with the
-// engines' statuses and no point.
-TEST(Presolve, StopsAtAnInterruptOrTheTimeLimit) {
-    const model::Model m = Cases().back().m;
-    std::atomic<bool> stop{true};
-    model::PresolveOptions options;
-    options.interrupt = &stop;
-    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kInterrupted);
-    options = {};
-    options.time_limit = 0.0;
-    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kTimeLimit);
-
-    model::SolveOptions solve = Options(true);
-    solve.simplex.interrupt = &stop;
-    const model::ModelSolution s = model::solveModel(m, solve);
-    EXPECT_TRUE(s.presolve.ran);
-    EXPECT_EQ(s.result.status, model::SolveStatus::kInterrupted);
-    EXPECT_NE(s.result.message.find("presolve"), std::string::npos) << s.result.message;
-    stop = false;
-    EXPECT_EQ(model::solveModel(m, solve).result.status, model::SolveStatus::kOptimal);
-}

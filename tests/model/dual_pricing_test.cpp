@@ -1,0 +1,45 @@
+// Row pricing of the dual simplex: the violations it keeps by position follow the basic
+// values where they are refreshed, only violations beyond the relative tolerance count, and
+// the row of largest delta^2 / w is chosen.
+#include "model/dual_pricing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/model.h"
+
+namespace {
+
+using model::kInf;
+
+TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues) {
+    // basis positions 0..3 hold columns 3, 0, 2, 1
+    const std::vector<int> basic_index = {3, 0, 2, 1};
+    const std::vector<double> lower = {0.0, -kInf, 10.0, 0.0};
+    const std::vector<double> upper = {1.0, 5.0, kInf, kInf};
+    std::vector<double> x = {0.5, 9.0, 10.0 - 1e-6, 0.0};
+    model::DualRowPricing pricing;
+    pricing.setup(4, model::DualPricing::kSteepestEdge);
+    // column 0 is inside; 1 is 4 above its upper bound; 2 is 1e-6 below 10, within
+    // 1e-7 (1 + 10); column 3 is at its bound
+    pricing.computeInfeasibilities(basic_index, x, lower, upper, 1e-7);
+    EXPECT_EQ(pricing.choose(), 3);
+
+    // column 3 falls 5 below its lower bound: refreshed, it wins (25 > 16)
+    x[3] = -5.0;
+    model::HVector changed;
+    changed.setup(4);
+    changed.index[changed.count++] = 0;
+    pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
+    EXPECT_EQ(pricing.choose(), 0);
+
+    // both back inside their bounds: no row left
+    x[1] = 2.0;
+    x[3] = 0.25;
+    changed.index[changed.count++] = 3;
+    pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
+    EXPECT_EQ(pricing.choose(), -1);
+}
+
+}  // namespace
