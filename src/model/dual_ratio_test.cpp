@@ -96,10 +96,10 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<Move
     for (;;) {
         if (heap_.empty()) {
             if (pending_.empty()) break;
-            // the next group: up to Harris's bound over what is left
-            double next_bound = kInf;
-            for (const Candidate& c : pending_) next_bound = std::min(next_bound, relaxed(c));
-            if (admit(next_bound, false) == 0) admit(0.0, true);
+            // the flips passed the first group: the rest all at once, since a row whose
+            // flips pass one group often passes thousands (group after group would cost a
+            // scan of what is left for each)
+            admit(0.0, true);
         }
         last = pop();
         const double range = upper[last.j] - lower[last.j];
