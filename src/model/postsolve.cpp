@@ -157,6 +157,102 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 row_st[e.row] = e.side > 0 ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
                 break;
             }
+            case ReductionKind::kSlackColumn: {
+                const int i = e.row, j = e.col;
+                double rest = 0.0;
+                for (int q = e.first; q < e.first + e.count; ++q)
+                    rest += p.list_value[q] * x[p.list_index[q]];
+                const double rl = e.old_lower, ru = e.old_upper;
+                const double y_reduced = y[i];
+                y[i] = y_reduced + e.cost / e.a;
+                d[j] = -e.a * y_reduced;
+                const BasisStatus st = row_st[i];
+                if (Nonbasic(st) && st != BasisStatus::kAtZero) {
+                    // the reduced row at the side that x_j's bound gave it
+                    bool at_lower = st == BasisStatus::kAtLower;
+                    if (st == BasisStatus::kFixed) at_lower = s * y_reduced >= 0;
+                    const bool j_at_upper = at_lower == (e.a > 0);
+                    x[j] = j_at_upper ? upper[j] : lower[j];
+                    col_st[j] = j_at_upper ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+                    row_st[i] = rl == ru   ? BasisStatus::kFixed
+                                : at_lower ? BasisStatus::kAtLower
+                                           : BasisStatus::kAtUpper;
+                    break;
+                }
+                // x_j basic with the row at a side it can reach, else at a bound
+                row_st[i] = BasisStatus::kBasic;
+                col_st[j] = BasisStatus::kBasic;
+                d[j] = 0.0;
+                const double tol = 1e-9 * (1.0 + std::fabs(rest));
+                bool placed = false;
+                for (double side : {rl, ru}) {
+                    if (placed || std::fabs(side) == kInf) continue;
+                    const double v = (side - rest) / e.a;
+                    if (v < lower[j] - tol || v > upper[j] + tol) continue;
+                    x[j] = std::min(std::max(v, lower[j]), upper[j]);
+                    row_st[i] = rl == ru     ? BasisStatus::kFixed
+                                : side == rl ? BasisStatus::kAtLower
+                                             : BasisStatus::kAtUpper;
+                    placed = true;
+                }
+                if (placed) break;
+                // the row inside its sides whatever x_j: x_j rests at a finite bound
+                const bool up = lower[j] == -kInf;
+                x[j] = up ? upper[j] : lower[j];
+                col_st[j] = up ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+                if (x[j] == kInf || x[j] == -kInf) {
+                    x[j] = 0.0;
+                    col_st[j] = BasisStatus::kAtZero;
+                }
+                break;
+            }
+            case ReductionKind::kMergedColumns: {
+                // x_j holds x_j + alpha x_k
+                const int j = e.other, k = e.col;
+                const double alpha = e.a, sum = x[j];
+                lower[j] = e.old_lower;
+                upper[j] = e.old_upper;
+                d[k] = alpha * d[j];
+                const BasisStatus st = col_st[j];
+                if (st == BasisStatus::kAtLower || st == BasisStatus::kAtUpper ||
+                    st == BasisStatus::kFixed) {
+                    const bool up =
+                        st == BasisStatus::kAtUpper || (st == BasisStatus::kFixed && s * d[j] < 0);
+                    x[j] = up ? upper[j] : lower[j];
+                    col_st[j] = up ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+                    const bool k_up = up == (alpha > 0);
+                    x[k] = k_up ? upper[k] : lower[k];
+                    col_st[k] = k_up ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
+                    break;
+                }
+                // basic: one of them basic, the other at a bound that leaves it in its box
+                const double tol = 1e-9 * (1.0 + std::fabs(sum));
+                col_st[j] = col_st[k] = BasisStatus::kBasic;
+                bool placed = false;
+                for (double bound : {lower[k], upper[k]}) {
+                    if (placed || std::fabs(bound) == kInf) continue;
+                    const double v = sum - alpha * bound;
+                    if (v < lower[j] - tol || v > upper[j] + tol) continue;
+                    x[k] = bound;
+                    col_st[k] = bound == lower[k] ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                    x[j] = std::min(std::max(v, lower[j]), upper[j]);
+                    placed = true;
+                }
+                // else x_j's box lies inside what x_k can make up: x_j at a bound
+                for (double bound : {lower[j], upper[j]}) {
+                    if (placed || std::fabs(bound) == kInf) continue;
+                    x[j] = bound;
+                    col_st[j] = bound == lower[j] ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                    x[k] = (sum - bound) / alpha;
+                    placed = true;
+                }
+                if (!placed) {  // both free: cannot be, the sum had a bound
+                    x[j] = 0.0;
+                    col_st[j] = BasisStatus::kAtZero;
+                    x[k] = sum / alpha;
+                }
+                break;
+            }
             case ReductionKind::kDoubleton:
             case ReductionKind::kSubstitution: {
                 const int j = e.col;

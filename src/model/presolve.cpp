@@ -12,6 +12,8 @@ namespace {
 // The queues are worked off in steps this long between looks at the clock and the flag.
 constexpr long long kPollEvery = 256;
 
+constexpr int kDuplicateRounds = 3;
+
 }  // namespace
 
 Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveResult& out)
@@ -30,6 +32,7 @@ Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveRes
       col_queued_(static_cast<std::size_t>(m.num_col), 0),
       activity_(static_cast<std::size_t>(m.num_row)),
       activity_stale_(static_cast<std::size_t>(m.num_row), 1),
+      activity_updates_(static_cast<std::size_t>(m.num_row), 0),
       entry_of_col_(static_cast<std::size_t>(m.num_col), -1),
       started_(std::chrono::steady_clock::now()) {
     a_.init(m.num_row, m.num_col);
@@ -51,7 +54,6 @@ std::string Presolver::colName(int j) const {
 }
 
 void Presolver::queueRow(int i) {
-    activity_stale_[i] = 1;
     if (row_on_[i] && !row_queued_[i]) {
         row_queued_[i] = 1;
         row_queue_.push_back(i);
@@ -79,6 +81,7 @@ void Presolver::removeCol(int j) {
     ++out_.cols_removed;
     for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
         a_.unlinkFromRow(e);
+        changeActivity(a_.row[e], a_.value[e], lower_[j], upper_[j], -1);
         queueRow(a_.row[e]);
     }
 }
@@ -114,7 +117,6 @@ void Presolver::fixColumn(int j, double v) {
     r.old_upper = upper_[j];
     r.col_first = pushColList(j, -1, r.col_count);
     out_.stack.push_back(r);
-    lower_[j] = upper_[j] = v;
     if (v != 0.0) {
         offset_ += cost_[j] * v;
         for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
@@ -125,13 +127,18 @@ void Presolver::fixColumn(int j, double v) {
         }
     }
     removeCol(j);
+    lower_[j] = upper_[j] = v;
 }
 
 void Presolver::setBounds(int j, double lower, double upper) {
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+        changeActivity(a_.row[e], a_.value[e], lower_[j], upper_[j], -1);
+        changeActivity(a_.row[e], a_.value[e], lower, upper, 1);
+        queueRow(a_.row[e]);
+    }
     lower_[j] = lower;
     upper_[j] = upper;
     queueCol(j);
-    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) queueRow(a_.row[e]);
 }
 
 void Presolver::infeasible(const std::string& what) {
@@ -161,19 +168,23 @@ bool Presolver::limitReached() {
 void Presolver::run() {
     for (int j = m_.num_col - 1; j >= 0; --j) queueCol(j);
     for (int i = m_.num_row - 1; i >= 0; --i) queueRow(i);
-    while (!done_ && (!row_queue_.empty() || !col_queue_.empty())) {
-        while (!done_ && !col_queue_.empty() && !limitReached()) {
-            const int j = col_queue_.back();
-            col_queue_.pop_back();
-            col_queued_[j] = 0;
-            if (col_on_[j]) examineCol(j);
+    for (int round = 0; !done_; ++round) {
+        while (!done_ && (!row_queue_.empty() || !col_queue_.empty())) {
+            while (!done_ && !col_queue_.empty() && !limitReached()) {
+                const int j = col_queue_.back();
+                col_queue_.pop_back();
+                col_queued_[j] = 0;
+                if (col_on_[j]) examineCol(j);
+            }
+            while (!done_ && !row_queue_.empty() && col_queue_.empty() && !limitReached()) {
+                const int i = row_queue_.back();
+                row_queue_.pop_back();
+                row_queued_[i] = 0;
+                if (row_on_[i]) examineRow(i);
+            }
         }
-        while (!done_ && !row_queue_.empty() && col_queue_.empty() && !limitReached()) {
-            const int i = row_queue_.back();
-            row_queue_.pop_back();
-            row_queued_[i] = 0;
-            if (row_on_[i]) examineRow(i);
-        }
+        // the search for duplicates looks at every column: a few rounds only
+        if (done_ || round == kDuplicateRounds || duplicateColumns() == 0) break;
     }
     if (!done_) buildReduced();
 }

@@ -24,10 +24,22 @@
 //                      and the costs alike (c -= (c_j / a_ij) row_i, the constant gains
 //                      c_j b / a_ij). Postsolve: x_j basic, y_i = (c_j - sum_r a_rj y_r) / a_ij,
 //                      which leaves every other reduced cost as the reduced model had it.
-//   doubleton          the same when the equation is  a x_j + a_k x_k = b  and x_j's bounds
-//   equation           are not implied: they become bounds of x_k. If x_k ends at one of
+//   slack column       x_j alone in row i, its bounds not implied, with c_j = 0: x_j is the
+//                      row's slack. Out it goes, the row keeping the range of r^T x over
+//                      x_j's box, [RL - max a x_j, RU - min a x_j]. Postsolve: y_i as the
+//                      reduced row had it, d_j = -a y_i; the reduced row at a side puts x_j at
+//                      the bound that gave it; a basic one makes x_j basic with the row at a
+//                      side, or x_j at a bound when the row reaches no side over x_j's box.
+//   doubleton          the same as an implied free column when the equation is  a x_j + a_k x_k = b
+//   and x_j's bounds equation           are not implied: they become bounds of x_k. If x_k ends at
+//   one of
 //                      them, x_j is nonbasic at its bound, x_k basic, and y_i grows by
 //                      d_k / a_k, which gives x_j the reduced cost -a d_k / a_k.
+//   duplicate columns  a_k = alpha a_j. With c_k = alpha c_j they merge into one column
+//                      x_j + alpha x_k over the sum of their boxes; postsolve splits it, one
+//                      of them at a bound (d_k = alpha d_j). Otherwise d_k = alpha d_j + delta,
+//                      delta = c_k - alpha c_j: where x_j's bounds give alpha s d_j a sign
+//                      and s delta the same strictly, x_k goes to the bound s d_k asks for.
 //   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
 //                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
 //                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
@@ -50,14 +62,16 @@ namespace model {
 enum class PresolveStatus { kReduced, kInfeasible, kTimeLimit, kInterrupted };
 
 enum class ReductionKind {
-    kEmptyRow,      // row
-    kRedundantRow,  // row
-    kFixedColumn,   // col, value, cost = c_j; column list
-    kSingletonRow,  // row, col, a; old and new bounds of the column
-    kForcingRow,    // row, side (+1: at RL by the maxima, -1: at RU by the minima); row list
-    kSubstitution,  // row, col, a, value = b, cost = c_j; row list (the others), column list
-    kDoubleton,     // row, col (out), a, value = b, cost = c_j; row list: the other column k;
-                    // column list; old and new bounds of k
+    kEmptyRow,       // row
+    kRedundantRow,   // row
+    kFixedColumn,    // col, value, cost = c_j; column list
+    kSingletonRow,   // row, col, a; old and new bounds of the column
+    kForcingRow,     // row, side (+1: at RL by the maxima, -1: at RU by the minima); row list
+    kSubstitution,   // row, col, a, value = b, cost = c_j; row list (the others), column list
+    kSlackColumn,    // row, col, a; old_lower/old_upper = RL, RU before; row list
+    kMergedColumns,  // col (out), other = the column kept, a = alpha; old bounds of other
+    kDoubleton,      // row, col (out), a, value = b, cost = c_j; row list: the other column k;
+                     // column list; old and new bounds of k
 };
 
 struct Reduction {
@@ -66,6 +80,7 @@ struct Reduction {
     double a = 0.0, value = 0.0, cost = 0.0;
     double old_lower = 0.0, old_upper = 0.0, new_lower = 0.0, new_upper = 0.0;
     int side = 0;
+    int other = -1;
     // The row list (columns and entries of the row, but col's) and the column list (rows and
     // entries of the column, but row's): list_index / list_value[first, first + count) and
     // [col_first, col_first + col_count).

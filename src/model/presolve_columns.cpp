@@ -11,8 +11,8 @@ void Presolver::examineCol(int j) {
         emptyColumn(j);
     } else if (lower_[j] == upper_[j]) {
         fixColumn(j, lower_[j]);
-    } else if (!dominated(j)) {
-        impliedFree(j);
+    } else if (!dominated(j) && !impliedFree(j) && a_.col_count[j] == 1) {
+        slackColumn(j);
     }
 }
 

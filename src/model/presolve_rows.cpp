@@ -34,7 +34,27 @@ const Presolver::Activity& Presolver::activity(int i) {
             act.max += hi;
     }
     activity_stale_[i] = 0;
+    activity_updates_[i] = 0;
     return act;
+}
+
+void Presolver::changeActivity(int i, double a, double l, double u, int sign) {
+    if (activity_stale_[i]) return;
+    if (++activity_updates_[i] > a_.row_count[i] + 8) {
+        activity_stale_[i] = 1;  // summed afresh when next asked: rounding does not build up
+        return;
+    }
+    Activity& act = activity_[i];
+    const double lo = a > 0 ? a * l : a * u;
+    const double hi = a > 0 ? a * u : a * l;
+    if (lo == -kInf)
+        act.min_inf += sign;
+    else
+        act.min += sign * static_cast<long double>(lo);
+    if (hi == kInf)
+        act.max_inf += sign;
+    else
+        act.max += sign * static_cast<long double>(hi);
 }
 
 void Presolver::impliedTerm(int e, double& lo, double& hi) {

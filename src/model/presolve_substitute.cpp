@@ -137,6 +137,60 @@ void Presolver::substitute(int e, ReductionKind kind) {
     removeCol(j);
 }
 
+// Whether the cost c of a nonbasic column with bounds l, u has the sign the dual simplex
+// needs at the start.
+bool Presolver::dualFeasibleCost(double c, double l, double u) const {
+    const double sc = m_.senseSign() * c;
+    if (l > -kInf && u < kInf) return true;
+    if (l > -kInf) return sc >= 0;
+    if (u < kInf) return sc <= 0;
+    return sc == 0;
+}
+
+bool Presolver::slackColumn(int j) {
+    const int e = a_.col_head[j];
+    const int i = a_.row[e];
+    const double a = a_.value[e], c = cost_[j];
+    const double rl = row_lower_[i], ru = row_upper_[i];
+    if (c != 0.0) {
+        // b - a x_j replaces x_j in the objective; not when that gives the row's columns
+        // costs of the wrong sign for the dual simplex's start, which costs it more than
+        // the column saves
+        if (rl != ru) return false;
+        double row_largest = 0.0;
+        for (int f = a_.row_head[i]; f >= 0; f = a_.row_next[f]) {
+            row_largest = std::max(row_largest, std::fabs(a_.value[f]));
+            const int k = a_.col[f];
+            if (k == j) continue;
+            if (dualFeasibleCost(cost_[k], lower_[k], upper_[k]) &&
+                !dualFeasibleCost(cost_[k] - c * a_.value[f] / a, lower_[k], upper_[k]))
+                return false;
+        }
+        if (std::fabs(a) < kPivotRatio * row_largest) return false;
+    }
+    Reduction r{ReductionKind::kSlackColumn, i, j, a};
+    r.cost = c;
+    r.old_lower = rl;
+    r.old_upper = ru;
+    r.first = pushRowList(i, j, r.count);
+    out_.stack.push_back(r);
+    if (c != 0.0) {
+        offset_ += c * rl / a;
+        for (int q = r.first; q < r.first + r.count; ++q) {
+            const int k = out_.list_index[q];
+            cost_[k] -= c * out_.list_value[q] / a;
+            queueCol(k);
+        }
+    }
+    // r^T x = (RL or RU) - a x_j over x_j's box
+    const double low_term = a > 0 ? a * upper_[j] : a * lower_[j];   // the largest a x_j
+    const double high_term = a > 0 ? a * lower_[j] : a * upper_[j];  // the smallest
+    row_lower_[i] = rl == -kInf || low_term == kInf ? -kInf : rl - low_term;
+    row_upper_[i] = ru == kInf || high_term == -kInf ? kInf : ru - high_term;
+    removeCol(j);
+    return true;
+}
+
 // row_r += factor row_i, but for the column being substituted out (its entry in row_r goes
 // with the column).
 void Presolver::addToRow(int r, int i, double factor) {
@@ -149,14 +203,17 @@ void Presolver::addToRow(int r, int i, double factor) {
         const int f = entry_of_col_[k];
         if (f < 0) {
             a_.add(r, k, v);
+            changeActivity(r, v, lower_[k], upper_[k], 1);
         } else {
             const double sum = a_.value[f] + v;
+            changeActivity(r, a_.value[f], lower_[k], upper_[k], -1);
             if (std::fabs(sum) <= kCancelled * std::max(std::fabs(a_.value[f]), std::fabs(v))) {
                 a_.unlinkFromRow(f);
                 a_.unlinkFromCol(f);
                 entry_of_col_[k] = -1;
             } else {
                 a_.value[f] = sum;
+                changeActivity(r, sum, lower_[k], upper_[k], 1);
             }
         }
         queueCol(k);

@@ -1,6 +1,7 @@
 // The working state of presolve (internal to presolve*.cpp): the matrix as the reductions
 // leave it (PresolveMatrix), the current bounds, sides and costs, the activity bounds of the
-// rows (cached, recomputed when the row changed), queues of the rows and columns to look at.
+// rows (kept up to date term by term, summed afresh after as many updates as the row has
+// entries), queues of the rows and columns to look at.
 #pragma once
 
 #include <chrono>
@@ -44,6 +45,8 @@ class Presolver {
         int min_inf = 0, max_inf = 0;
     };
     const Activity& activity(int i);
+    // Adds (sign +1) or takes out (-1) the terms of entry a in row i for the box [l, u].
+    void changeActivity(int i, double a, double l, double u, int sign);
     // Bounds on a_ij x_j that row i implies from the boxes of its other columns (entry e).
     void impliedTerm(int e, double& lo, double& hi);
     // presolve_columns.cpp
@@ -56,6 +59,11 @@ class Presolver {
     void doubleton(int i, int e_j, int e_k);
     // x_j = (b - r^T x) / a_ij substituted out of its other rows through equation i (entry e).
     void substitute(int e, ReductionKind kind);
+    bool slackColumn(int j);
+    // presolve_duplicates.cpp: one pass over the columns; how many it took out
+    int duplicateColumns();
+    bool duplicatePair(int j, int k, double alpha);
+    bool dualFeasibleCost(double c, double l, double u) const;
     void addToRow(int r, int i, double factor);
 
     const Model& m_;
@@ -69,7 +77,8 @@ class Presolver {
     std::vector<char> row_queued_, col_queued_;
     std::vector<Activity> activity_;
     std::vector<char> activity_stale_;
-    std::vector<int> entry_of_col_;  // work: an entry of the row being changed, by column
+    std::vector<int> activity_updates_;  // since the last full sum
+    std::vector<int> entry_of_col_;      // work: an entry of the row being changed, by column
     std::chrono::steady_clock::time_point started_;
     long long polls_ = 0;
     bool done_ = false;  // infeasibility proven or a limit reached

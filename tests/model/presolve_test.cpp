@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,17 +131,36 @@ std::vector<Case> Cases() {
                      Build(kMax, {1, 2, -1}, {0, 0, 0}, {3, 3, 10},
                            {{{1, 1, 1}, 8, 8}, {{1, 0, 1}, -kInf, 7}, {{0, 1, 2}, 9, kInf}}),
                      ReductionKind::kSubstitution, 1, 2});
-    // x0 = 6 - 2 x1 with x0 in [0, 2] gives x1 in [2, 3], which x1's own [0, 2.5] does not
-    // imply; x1 ends inside
-    cases.push_back({"doubleton equation",
+    // x0 without cost alone in the equation x0 + 2 x1 = 6, with bounds [0, 2] that x1's
+    // [0, 2.5] does not imply, is the row's slack: 4 <= 2 x1 <= 6; x1 ends inside
+    cases.push_back({"slack column in an equation",
+                     Build(kMin, {0, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kSlackColumn, 2, 2});
+    // the same with x1 at the bound that x0's upper bound gave: x0 nonbasic at 2
+    cases.push_back({"slack column in an equation, at the bound",
+                     Build(kMin, {0, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
+                           {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
+                     ReductionKind::kSlackColumn, 2, 2});
+    // with costs: x0 = 6 - 2 x1 carries x0's cost onto x1 (boxed: any sign will do)
+    cases.push_back({"slack column with a cost in an equation",
                      Build(kMin, {1, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kDoubleton, 2, 2});
-    // the same with x1 at its bound from x0's: x0 nonbasic at 2, x1 basic
-    cases.push_back({"doubleton equation, bound moved onto the other column",
+                     ReductionKind::kSlackColumn, 2, 2});
+    cases.push_back({"slack column with a cost in an equation, at the bound",
                      Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
-                     ReductionKind::kDoubleton, 2, 2});
+                     ReductionKind::kSlackColumn, 2, 2});
+    // x2 without cost alone in 1 <= x0 + x1 - x2 <= 4, x2 in [0, 1]: 1 <= x0 + x1 <= 5
+    cases.push_back({"slack column in a range",
+                     Build(kMax, {2, 1, 0}, {0, 0, 0}, {kInf, kInf, 1},
+                           {{{1, 1, -1}, 1, 4}, {{1, 3, 0}, -kInf, 6}, {{1, -1, 0}, -kInf, 2}}),
+                     ReductionKind::kSlackColumn, 3, 2});
+    // the same with sides 1 and 10, which x0 + x1 = 4 cannot reach over x2's box: x2 at a bound
+    cases.push_back({"slack column in a range out of reach",
+                     Build(kMax, {2, 1, 0}, {0, 0, 0}, {kInf, kInf, 1},
+                           {{{1, 1, -1}, 1, 10}, {{1, 3, 0}, -kInf, 6}, {{1, -1, 0}, -kInf, 2}}),
+                     ReductionKind::kSlackColumn, 3, 2});
     // x0 is in r1 too, which gains x1 (fill): x0 + x2 >= 3 becomes -2 x1 + x2 >= -3; x1 at
     // the bound x0's upper bound gave it
     cases.push_back(
@@ -148,23 +168,47 @@ std::vector<Case> Cases() {
          Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, kInf, kInf},
                {{{1, 2, 0, 0}, 6, 6}, {{1, 0, 1, 0}, 3, kInf}, {{0, 1, 0, 1}, 1, kInf}}),
          ReductionKind::kDoubleton, 1, 2});
+    // x1's entries and cost are twice x0's: one column z = x0 + 2 x1 in [0, 7], at its upper
+    // bound (x0 = 3, x1 = 2)
+    cases.push_back({"duplicate columns merged",
+                     Build(kMin, {-1, -2, -0.5}, {0, 0, 0}, {3, 2, 4},
+                           {{{1, 2, 1}, -kInf, 9}, {{1, 2, -1}, 1, kInf}}),
+                     ReductionKind::kMergedColumns, 2, 2});
+    // x1's entries and cost are -2 times x0's: z = x0 - 2 x1 in [-4, 3], at 3 (x1 at its
+    // lower bound)
+    cases.push_back({"duplicate columns merged, a negative multiple",
+                     Build(kMin, {-1, 2, -0.5}, {0, 0, 0}, {3, 2, 4},
+                           {{{1, -2, 1}, -kInf, 6}, {{1, -2, -1}, 1, kInf}}),
+                     ReductionKind::kMergedColumns, 2, 2});
+    // the same with z = 5 basic: split with x1 at its bound 2 and x0 = 1 basic
+    cases.push_back({"duplicate columns merged, the sum basic",
+                     Build(kMin, {-1, -2, 3}, {0, 0, 0}, {3, 2, 4},
+                           {{{1, 2, 1}, -kInf, 6}, {{1, 2, -1}, -kInf, 5}}),
+                     ReductionKind::kMergedColumns, 2, 2, false});
+    // x1's entries twice x0's, its cost 3 > 2 x 1: d_1 = 2 d_0 + 1 > 0 as d_0 >= 0 (x0 has no
+    // upper bound), so x1 = 0
+    cases.push_back({"duplicate column dominated",
+                     Build(kMin, {1, 3, 2}, {0, 0, 0}, {kInf, 5, 4},
+                           {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
+                     ReductionKind::kFixedColumn, 2, 2});
     // lowering x2 relaxes r0 (no lower side) and r1 (no upper side): x2 at its lower bound
     cases.push_back({"dominated column",
                      Build(kMin, {1, 2, 1}, {0, 0, 1}, {kInf, kInf, kInf},
                            {{{1, 0, 1}, -kInf, 8}, {{0, 1, -1}, -3, kInf}, {{1, 1, 0}, 2, kInf}}),
                      ReductionKind::kFixedColumn, 1, 2});
-    // the same maximised, upwards: raising x2 relaxes r0 (no upper side), r1 (no lower side)
+    // the same maximised, upwards: raising x2 relaxes r0 (no upper side), r1 (no lower side);
+    // then x0 and x1 are alike in r2, x1 the dearer one (at 0)
     cases.push_back({"dominated column, upwards",
                      Build(kMax, {-1, -2, 1}, {0, 0, 0}, {kInf, kInf, 4},
                            {{{1, 0, 1}, 1, kInf}, {{0, 1, -1}, -kInf, 3}, {{1, 1, 0}, 2, kInf}}),
-                     ReductionKind::kFixedColumn, 1, 2});
+                     ReductionKind::kFixedColumn, 0, 0});
     // a chain: the singleton rows fix x0 (twice: degenerate duals), which makes r2 a
-    // singleton
+    // singleton; x1 and x2, alike in r3, merge
     cases.push_back(
         {"chain of reductions",
          Build(kMin, {1, 1, 1}, {0, 0, 0}, {kInf, kInf, 5},
                {{{1, 0, 0}, 2, 2}, {{3, 0, 0}, 6, 6}, {{1, 1, 0}, 3, kInf}, {{0, 1, 1}, 2, kInf}}),
-         ReductionKind::kSingletonRow, 1, 2, false});
+         ReductionKind::kSingletonRow, 0, 0, false});
     return cases;
 }
 
@@ -276,3 +320,25 @@ TEST(Presolve, AnUnboundedEmptyColumnInAnInfeasibleModelIsInfeasible) {
 }
 
 }  // namespace
+
+// A presolve is stopped as an engine run is: by the interrupt flag or the time limit, with the
+// engines' statuses and no point.
+TEST(Presolve, StopsAtAnInterruptOrTheTimeLimit) {
+    const model::Model m = Cases().back().m;
+    std::atomic<bool> stop{true};
+    model::PresolveOptions options;
+    options.interrupt = &stop;
+    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kInterrupted);
+    options = {};
+    options.time_limit = 0.0;
+    EXPECT_EQ(model::presolve(m, options).status, model::PresolveStatus::kTimeLimit);
+
+    model::SolveOptions solve = Options(true);
+    solve.simplex.interrupt = &stop;
+    const model::ModelSolution s = model::solveModel(m, solve);
+    EXPECT_TRUE(s.presolve.ran);
+    EXPECT_EQ(s.result.status, model::SolveStatus::kInterrupted);
+    EXPECT_NE(s.result.message.find("presolve"), std::string::npos) << s.result.message;
+    stop = false;
+    EXPECT_EQ(model::solveModel(m, solve).result.status, model::SolveStatus::kOptimal);
+}

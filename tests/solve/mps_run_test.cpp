@@ -53,8 +53,9 @@ TEST_F(MpsRun, TheReportAndTheSolutionFileOfAnOptimum) {
     EXPECT_EQ(r.err, "");
 }
 
-// With presolve YCAP is a bound of y; the report says what was removed and what each stage
-// took, and the solution file still has every row and column.
+// With presolve YCAP is a bound of y, x and y (alike in CAP, same cost) one column that CAP
+// bounds: nothing is left. The report says what was removed and what each stage took, and
+// the solution file still has every row and column.
 TEST_F(MpsRun, ThePresolvedReport) {
     std::ofstream(dir / "small.mps") << kModel;
     Outcome r = Solve("small.mps --solution sol.txt");
@@ -67,7 +68,7 @@ TEST_F(MpsRun, ThePresolvedReport) {
               "Primal residual: 0\n"
               "Dual residual: 0\n"
               "Complementarity: 0\n");
-    EXPECT_NE(r.out.find("\nPresolve: 1 rows, 0 columns, 1 nonzeros removed\n"), std::string::npos)
+    EXPECT_NE(r.out.find("\nPresolve: 2 rows, 2 columns, 3 nonzeros removed\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" s (presolve "), std::string::npos) << r.out;
     const std::string solution = ReadAll(dir / "sol.txt");
@@ -90,7 +91,7 @@ TEST_F(MpsRun, EachStatusHasItsExitCode) {
         {"small.mps", 0, "Status: optimal\n"},
         {"unb.mps", 2, "Status: unbounded\n"},
         {"inf.mps", 3, "Status: infeasible\n"},
-        {"small.mps --iteration-limit 1 --solution sol.txt", 5,
+        {"small.mps --no-presolve --iteration-limit 1 --solution sol.txt", 5,
          "Status: iteration limit\nObjective at the point reached (not optimal): "},
         {"small.mps --time-limit 0", 4, "Status: time limit\n"},
         {"small.mps --engine pfi", 0, "Status: optimal\n"},
