@@ -39,6 +39,7 @@ struct Parser {
     bool in_integer_block = false;
     bool warned_extra_n = false;
     bool seen_rows = false;
+    std::vector<std::string> fields;  // of the current line
 
     // Rows as the file gives them; the sides are made at the end.
     std::vector<char> row_type;
@@ -124,31 +125,53 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a));
 }
 
-std::vector<std::string> SplitFree(std::string_view line) {
-    std::vector<std::string> fields;
+// Fields separated by blanks, into `fields` (whose strings keep their storage from line to
+// line: most lines then allocate nothing).
+void SplitFree(std::string_view line, std::vector<std::string>& fields) {
+    std::size_t n = 0;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         std::size_t j = i;
         while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) fields.emplace_back(line.substr(i, j - i));
+        if (j > i) {
+            if (n == fields.size()) fields.emplace_back();
+            fields[n++].assign(line.substr(i, j - i));
+        }
         i = j;
     }
+    fields.resize(n);
+}
+
+std::vector<std::string> SplitFree(std::string_view line) {
+    std::vector<std::string> fields;
+    SplitFree(line, fields);
     return fields;
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Fields by column: 2-3, 5-12, 15-22, 25-36, 40-47, 50-61 (1-based); empty trailing fields
 // are dropped, an empty field inside is kept as "".
-std::vector<std::string> SplitFixed(std::string_view line) {
+void SplitFixed(std::string_view line, std::vector<std::string>& fields) {
     static const int from[] = {1, 4, 14, 24, 39, 49};
     static const int to[] = {3, 12, 22, 36, 47, 61};
-    std::vector<std::string> fields;
+    std::size_t n = 0;
     for (int k = 0; k < 6; ++k) {
         if (std::size_t(from[k]) >= line.size()) break;
         std::size_t len = std::min<std::size_t>(line.size(), std::size_t(to[k])) - from[k];
-        fields.push_back(Trim(line.substr(std::size_t(from[k]), len)));
+        if (n == fields.size()) fields.emplace_back();
+        fields[n++] = Trim(line.substr(std::size_t(from[k]), len));
     }
-    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    while (n > 0 && fields[n - 1].empty()) --n;
+    fields.resize(n);
+}
+
+std::vector<std::string> SplitFixed(std::string_view line) {
+    std::vector<std::string> fields;
+    SplitFixed(line, fields);
     return fields;
 }
 
@@ -201,14 +224,16 @@ bool Parser::Header(std::string_view line) {
 bool Parser::Line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '*') return true;
-    if (SplitFree(line).empty()) return true;
+    if (IsBlank(line)) return true;
     if (section == Section::kEnd) return Fail("text after ENDATA");
     if (line[0] != ' ' && line[0] != '\t') return Header(line);
     // The sense stands anywhere on its line, in either format.
-    std::vector<std::string> f =
-        fixed && section != Section::kObjSense ? SplitFixed(line) : SplitFree(line);
-    if (f.empty()) return true;
-    return Data(f);
+    if (fixed && section != Section::kObjSense)
+        SplitFixed(line, fields);
+    else
+        SplitFree(line, fields);
+    if (fields.empty()) return true;
+    return Data(fields);
 }
 
 bool Parser::Data(std::vector<std::string>& f) {
