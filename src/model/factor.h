@@ -26,6 +26,10 @@
 // BTRAN solves B^T y = c for c indexed by basis position: c'_{r(k)} = c_k, U^T w = c', then
 // y = L^{-T} R_1^T ... R_k^T w, indexed by row.
 //
+// Refinement. Right after a build, B is known exactly (the columns loaded, with the logicals
+// that mended it), so a solve can take one step of iterative refinement, x += B^{-1}(b - Bx):
+// its residual then no longer grows with the fill and the growth of the elimination.
+//
 // Sparse right-hand sides are solved hypersparsely: a depth-first search over the graph of
 // L, U or U^T finds the entries the result can reach, and only those are computed, in
 // topological order (Gilbert-Peierls); a dense one runs the ordinary loop over the pivots.
@@ -82,6 +86,10 @@ class Factor {
     // FTRAN of the entering column, keeping its partially transformed form (the spike) for
     // the `update` that follows.
     void ftranForUpdate(HVector& column, double expected_density);
+    // ftran(rhs, 1) and then, while no update has been made since the build, one step of
+    // iterative refinement: r = b - B x, x += B^{-1} r. For the fresh values after a build,
+    // whose residual the rounding of a large factor would otherwise leave well above eps.
+    void ftranRefined(HVector& rhs);
     // rhs := B^{-T} rhs; the input is indexed by basis position, the result by row.
     void btran(HVector& rhs, double expected_density);
 
@@ -193,6 +201,10 @@ class Factor {
     // Forrest-Tomlin row etas: row re_row_[e] -= sum re_value * v[re_index] over e's entries.
     std::vector<int> re_row_, re_start_, re_index_;
     std::vector<double> re_value_;
+
+    std::vector<char> mended_;  // by position: the build put a logical there
+    std::vector<double> refine_rhs_;
+    HVector refine_work_;
 
     // Workspace: the depth-first search, a row mark, the saved spike, the permutation.
     std::vector<int> reach_, stack_, stack_edge_;

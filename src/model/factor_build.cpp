@@ -22,6 +22,7 @@ void Factor::setup(int num_row, int num_col, const int* a_start, const int* a_in
     spike_.setup(m_);
     permute_work_.setup(m_);
     update_work_.setup(m_);
+    refine_work_.setup(m_);
 }
 
 void Factor::setPivotThreshold(double u) {
@@ -31,6 +32,7 @@ void Factor::setPivotThreshold(double u) {
 void Factor::startBuild() {
     const int m = m_;
     mends_.clear();
+    mended_.assign(m, 0);
     num_updates_ = 0;
     unstable_ = false;
     spike_valid_ = false;
@@ -215,6 +217,7 @@ int Factor::build(std::vector<int>& basic_index) {
     for (int k : deficient) {
         while (row_done_[next_row]) ++next_row;
         mends_.push_back({k, basic_index[k], n_ + next_row});
+        mended_[k] = 1;
         basic_index[k] = n_ + next_row;
         addPivot(next_row, k, 1.0);
     }

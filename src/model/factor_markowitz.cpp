@@ -214,11 +214,13 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
             for (int i = row_lists.head[c]; i >= 0 && !done; i = row_lists.next[i]) {
                 for (int at = rows.start[i]; at < rows.start[i] + rows.count[i]; ++at) {
                     const int k = rows.index[at];
-                    const double big = columnMax(k);
-                    const double a = std::fabs(cols.value[cols.find(k, i)]);
-                    if (big <= kPivotTolerance || a < std::max(u * big, kPivotTolerance)) continue;
+                    // the merit first: finding a_ik costs a pass over column k
                     const long long merit = static_cast<long long>(c - 1) * (cols.count[k] - 1);
-                    if (merit < best_merit) {
+                    if (merit >= best_merit) continue;
+                    const double big = columnMax(k);
+                    if (big <= kPivotTolerance) continue;
+                    const double a = std::fabs(cols.value[cols.find(k, i)]);
+                    if (a >= std::max(u * big, kPivotTolerance)) {
                         best_merit = merit;
                         best_row = i;
                         best_col = k;

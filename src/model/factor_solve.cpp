@@ -51,15 +51,6 @@ int Factor::findReach(const HVector& v, const int* start, const int* count, cons
     return size;
 }
 
-// Lists entry r, final now, or drops it when it is tiny.
-static inline void listIfNotTiny(HVector& v, int r) {
-    if (std::fabs(v.array[r]) >= kTinyValue) {
-        v.index[v.count++] = r;
-    } else {
-        v.array[r] = 0.0;
-    }
-}
-
 // Keeps the entries of the reach that are nonzero as the vector's index.
 static void keepReach(HVector& v, const std::vector<int>& reach, int size) {
     v.count = 0;
@@ -75,15 +66,18 @@ static void keepReach(HVector& v, const std::vector<int>& reach, int size) {
 
 void Factor::solveL(HVector& v, bool hyper) {
     double* x = v.array.data();
+    const int* start = lc_start_.data();
+    const int* count = lc_count_.data();
+    const int* index = lc_index_.data();
+    const double* value = lc_value_.data();
     if (hyper) {
-        const int size = findReach(v, lc_start_.data(), lc_count_.data(), lc_index_.data());
+        const int size = findReach(v, start, count, index);
         for (int k = 0; k < size; ++k) {
             const int p = reach_[k];
             const double xp = x[p];
             if (std::fabs(xp) < kTinyValue) continue;
-            for (int e = lc_start_[p]; e < lc_start_[p] + lc_count_[p]; ++e) {
-                x[lc_index_[e]] -= lc_value_[e] * xp;
-            }
+            const int end = start[p] + count[p];
+            for (int e = start[p]; e < end; ++e) x[index[e]] -= value[e] * xp;
         }
         keepReach(v, reach_, size);
         return;
@@ -91,9 +85,8 @@ void Factor::solveL(HVector& v, bool hyper) {
     for (int p : l_rows_) {
         const double xp = x[p];
         if (std::fabs(xp) < kTinyValue) continue;
-        for (int e = lc_start_[p]; e < lc_start_[p] + lc_count_[p]; ++e) {
-            x[lc_index_[e]] -= lc_value_[e] * xp;
-        }
+        const int end = start[p] + count[p];
+        for (int e = start[p]; e < end; ++e) x[index[e]] -= value[e] * xp;
     }
 }
 
@@ -103,10 +96,13 @@ void Factor::solveR(HVector& v, bool hyper) {
         for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 1;
     }
     const int num_eta = static_cast<int>(re_row_.size());
+    const int* start = re_start_.data();
+    const int* index = re_index_.data();
+    const double* value = re_value_.data();
     for (int e = 0; e < num_eta; ++e) {
         const int r = re_row_[e];
         double sum = x[r];
-        for (int k = re_start_[e]; k < re_start_[e + 1]; ++k) sum -= re_value_[k] * x[re_index_[k]];
+        for (int k = start[e]; k < start[e + 1]; ++k) sum -= value[k] * x[index[k]];
         x[r] = sum;
         if (hyper && sum != 0.0 && !mark_[r]) {
             mark_[r] = 1;
@@ -120,63 +116,83 @@ void Factor::solveR(HVector& v, bool hyper) {
 
 void Factor::solveU(HVector& v, bool hyper) {
     double* x = v.array.data();
+    const double* diag = u_diag_.data();
+    const int* start = uc_start_.data();
+    const int* count = uc_count_.data();
+    const int* index = uc_index_.data();
+    const double* value = uc_value_.data();
     if (hyper) {
-        const int size = findReach(v, uc_start_.data(), uc_count_.data(), uc_index_.data());
+        const int size = findReach(v, start, count, index);
         for (int k = 0; k < size; ++k) {
             const int r = reach_[k];
             if (std::fabs(x[r]) < kTinyValue) continue;
-            const double xr = x[r] /= u_diag_[r];
-            for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
-                x[uc_index_[e]] -= uc_value_[e] * xr;
-            }
+            const double xr = x[r] /= diag[r];
+            const int end = start[r] + count[r];
+            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         }
         keepReach(v, reach_, size);
         return;
     }
     v.count = 0;
+    int* listed = v.index.data();
+    int num_listed = 0;
+    const int* order = u_order_.data();
     for (int t = static_cast<int>(u_order_.size()) - 1; t >= 0; --t) {
-        const int r = u_order_[t];
+        const int r = order[t];
         if (r < 0) continue;
         if (std::fabs(x[r]) < kTinyValue) {
             x[r] = 0.0;
             continue;
         }
-        const double xr = x[r] /= u_diag_[r];
-        for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
-            x[uc_index_[e]] -= uc_value_[e] * xr;
+        const double xr = x[r] /= diag[r];
+        const int end = start[r] + count[r];
+        for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
+        if (std::fabs(x[r]) >= kTinyValue) {
+            listed[num_listed++] = r;
+        } else {
+            x[r] = 0.0;
         }
-        listIfNotTiny(v, r);
     }
+    v.count = num_listed;
 }
 
 void Factor::solveUTranspose(HVector& v, bool hyper) {
     double* x = v.array.data();
+    const double* diag = u_diag_.data();
+    const int* start = ur_start_.data();
+    const int* count = ur_count_.data();
+    const int* index = ur_index_.data();
+    const double* value = ur_value_.data();
     if (hyper) {
-        const int size = findReach(v, ur_start_.data(), ur_count_.data(), ur_index_.data());
+        const int size = findReach(v, start, count, index);
         for (int k = 0; k < size; ++k) {
             const int r = reach_[k];
             if (std::fabs(x[r]) < kTinyValue) continue;
-            const double xr = x[r] /= u_diag_[r];
-            for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
-                x[ur_index_[e]] -= ur_value_[e] * xr;
-            }
+            const double xr = x[r] /= diag[r];
+            const int end = start[r] + count[r];
+            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         }
         keepReach(v, reach_, size);
         return;
     }
-    v.count = 0;
+    int* listed = v.index.data();
+    int num_listed = 0;
     for (int r : u_order_) {
         if (r < 0) continue;
         if (std::fabs(x[r]) < kTinyValue) {
             x[r] = 0.0;
             continue;
         }
-        const double xr = x[r] /= u_diag_[r];
-        for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
-            x[ur_index_[e]] -= ur_value_[e] * xr;
+        const double xr = x[r] /= diag[r];
+        const int end = start[r] + count[r];
+        for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
+        if (std::fabs(x[r]) >= kTinyValue) {
+            listed[num_listed++] = r;
+        } else {
+            x[r] = 0.0;
         }
-        listIfNotTiny(v, r);
     }
+    v.count = num_listed;
 }
 
 void Factor::solveRTranspose(HVector& v, bool hyper) {
@@ -184,12 +200,16 @@ void Factor::solveRTranspose(HVector& v, bool hyper) {
     if (hyper) {
         for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 1;
     }
-    for (int e = static_cast<int>(re_row_.size()) - 1; e >= 0; --e) {
+    const int* start = re_start_.data();
+    const int* index = re_index_.data();
+    const double* value = re_value_.data();
+    const int num_eta = static_cast<int>(re_row_.size());
+    for (int e = num_eta - 1; e >= 0; --e) {
         const double xr = x[re_row_[e]];
         if (xr == 0.0) continue;
-        for (int k = re_start_[e]; k < re_start_[e + 1]; ++k) {
-            const int i = re_index_[k];
-            x[i] -= re_value_[k] * xr;
+        for (int k = start[e]; k < start[e + 1]; ++k) {
+            const int i = index[k];
+            x[i] -= value[k] * xr;
             if (hyper && !mark_[i]) {
                 mark_[i] = 1;
                 v.index[v.count++] = i;
@@ -203,32 +223,37 @@ void Factor::solveRTranspose(HVector& v, bool hyper) {
 
 void Factor::solveLTranspose(HVector& v, bool hyper) {
     double* x = v.array.data();
+    const int* start = lr_start_.data();
+    const int* count = lr_count_.data();
+    const int* index = lr_index_.data();
+    const double* value = lr_value_.data();
     if (hyper) {
-        const int size = findReach(v, lr_start_.data(), lr_count_.data(), lr_index_.data());
+        const int size = findReach(v, start, count, index);
         for (int k = 0; k < size; ++k) {
             const int i = reach_[k];
             const double xi = x[i];
             if (std::fabs(xi) < kTinyValue) continue;
-            for (int e = lr_start_[i]; e < lr_start_[i] + lr_count_[i]; ++e) {
-                x[lr_index_[e]] -= lr_value_[e] * xi;
-            }
+            const int end = start[i] + count[i];
+            for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
         }
         keepReach(v, reach_, size);
         return;
     }
-    v.count = 0;
+    int* listed = v.index.data();
+    int num_listed = 0;
+    const int* order = pivot_rows_.data();
     for (int t = m_ - 1; t >= 0; --t) {
-        const int i = pivot_rows_[t];
+        const int i = order[t];
         const double xi = x[i];
         if (std::fabs(xi) < kTinyValue) {
             x[i] = 0.0;
             continue;
         }
-        for (int e = lr_start_[i]; e < lr_start_[i] + lr_count_[i]; ++e) {
-            x[lr_index_[e]] -= lr_value_[e] * xi;
-        }
-        v.index[v.count++] = i;
+        const int end = start[i] + count[i];
+        for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
+        listed[num_listed++] = i;
     }
+    v.count = num_listed;
 }
 
 // Row r's value goes to position k(r) (and back), through the work vector: proportional to

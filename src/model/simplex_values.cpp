@@ -20,7 +20,7 @@ void computeBasicPrimal(const Model& model, Factor& factor, const std::vector<in
         }
     }
     work.rebuildIndex(0.0);
-    factor.ftran(work, 1.0);
+    factor.ftranRefined(work);
     for (int i = 0; i < m; ++i) x[basic_index[i]] = work.array[i];
 }
 
