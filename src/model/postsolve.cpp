@@ -261,7 +261,7 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                     rest += p.list_value[q] * x[p.list_index[q]];
                 // the dual that leaves the other columns' reduced costs as they are
                 const double y_free = reduced_cost(e) / e.a;
-                row_st[e.row] = BasisStatus::kAtLower;
+                row_st[e.row] = e.side < 0 ? BasisStatus::kAtUpper : BasisStatus::kAtLower;
                 bool transfer = false, at_lower = false;
                 const int k = e.kind == ReductionKind::kDoubleton ? p.list_index[e.first] : -1;
                 if (k >= 0) {

@@ -30,10 +30,12 @@
 //                      reduced row had it, d_j = -a y_i; the reduced row at a side puts x_j at
 //                      the bound that gave it; a basic one makes x_j basic with the row at a
 //                      side, or x_j at a bound when the row reaches no side over x_j's box.
-//   doubleton          the same as an implied free column when the equation is  a x_j + a_k x_k = b
-//   and x_j's bounds equation           are not implied: they become bounds of x_k. If x_k ends at
-//   one of
-//                      them, x_j is nonbasic at its bound, x_k basic, and y_i grows by
+//                      A column singleton with a cost in an inequality, implied free:
+//                      every optimum has y_i = c_j / a, the row at the side its sign asks
+//                      for, which becomes the equation.
+//   doubleton          as an implied free column, the equation  a x_j + a_k x_k = b  with
+//   equation           x_j's bounds not implied: they become bounds of x_k. If x_k ends at
+//                      one of them, x_j is nonbasic at its bound, x_k basic, and y_i grows by
 //                      d_k / a_k, which gives x_j the reduced cost -a d_k / a_k.
 //   duplicate columns  a_k = alpha a_j. With c_k = alpha c_j they merge into one column
 //                      x_j + alpha x_k over the sum of their boxes; postsolve splits it, one
@@ -67,7 +69,8 @@ enum class ReductionKind {
     kFixedColumn,    // col, value, cost = c_j; column list
     kSingletonRow,   // row, col, a; old and new bounds of the column
     kForcingRow,     // row, side (+1: at RL by the maxima, -1: at RU by the minima); row list
-    kSubstitution,   // row, col, a, value = b, cost = c_j; row list (the others), column list
+    kSubstitution,   // row, col, a, value = b, cost = c_j; row list (the others), column list;
+                     // side: which side of an inequality became the equation (+1 RL, -1 RU)
     kSlackColumn,    // row, col, a; old_lower/old_upper = RL, RU before; row list
     kMergedColumns,  // col (out), other = the column kept, a = alpha; old bounds of other
     kDoubleton,      // row, col (out), a, value = b, cost = c_j; row list: the other column k;

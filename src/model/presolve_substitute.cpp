@@ -27,7 +27,9 @@ bool Presolver::impliedFree(int j) {
         any_equation |= row_lower_[a_.row[e]] == row_upper_[a_.row[e]];
         col_largest = std::max(col_largest, std::fabs(a_.value[e]));
     }
-    if (!any_equation) return false;
+    // a column singleton with a cost in an inequality: see below
+    const bool singleton_inequality = count == 1 && !any_equation && cost_[j] != 0.0;
+    if (!any_equation && !singleton_inequality) return false;
     double implied_lower = -kInf, implied_upper = kInf;
     const double l = lower_[j], u = upper_[j];
     for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
@@ -40,6 +42,19 @@ bool Presolver::impliedFree(int j) {
     const bool lower_free = l == -kInf || implied_lower >= l - 1e-12 * (1.0 + std::fabs(l));
     const bool upper_free = u == kInf || implied_upper <= u + 1e-12 * (1.0 + std::fabs(u));
     if (!lower_free || !upper_free) return false;
+    if (singleton_inequality) {
+        // x_j free in effect: every optimum has d_j = 0, so y_i = c_j / a, and the row at the
+        // side that sign asks for; it becomes that equation
+        const int e = a_.col_head[j];
+        const int i = a_.row[e];
+        const int side = m_.senseSign() * cost_[j] / a_.value[e] > 0 ? 1 : -1;
+        const double b = side > 0 ? row_lower_[i] : row_upper_[i];
+        if (std::fabs(b) == kInf) return false;  // no optimum: the engine will say which
+        row_lower_[i] = row_upper_[i] = b;
+        substitute(e, ReductionKind::kSubstitution);
+        out_.stack.back().side = side;
+        return true;
+    }
     // the equation to pivot on: stable, least fill
     int best = -1;
     long long best_fill = 0;

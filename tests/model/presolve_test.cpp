@@ -165,9 +165,22 @@ std::vector<Case> Cases() {
     // the bound x0's upper bound gave it
     cases.push_back(
         {"doubleton equation with fill",
-         Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, kInf, kInf},
+         Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, 10, kInf},
                {{{1, 2, 0, 0}, 6, 6}, {{1, 0, 1, 0}, 3, kInf}, {{0, 1, 0, 1}, 1, kInf}}),
          ReductionKind::kDoubleton, 1, 2});
+    // the same with x2 unbounded above: alone in r1, implied free there (x2 >= 3 - x0 >= 1),
+    // its cost 3 makes y_1 = 3 and r1 the equation x0 + x2 = 3, which x2 goes out with
+    cases.push_back(
+        {"column singleton in an inequality, implied free",
+         Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, kInf, kInf},
+               {{{1, 2, 0, 0}, 6, 6}, {{1, 0, 1, 0}, 3, kInf}, {{0, 1, 0, 1}, 1, kInf}}),
+         ReductionKind::kSubstitution, 0, 0});
+    // r1 negated, a range: its upper side becomes the equation
+    cases.push_back(
+        {"column singleton in an inequality, implied free, upper side",
+         Build(kMin, {1, 1, 3, 1}, {0, 0, 0, 0}, {2, 2.5, kInf, kInf},
+               {{{1, 2, 0, 0}, 6, 6}, {{-1, 0, -1, 0}, -20, -3}, {{0, 1, 0, 1}, 1, kInf}}),
+         ReductionKind::kSubstitution, 0, 0});
     // x1's entries and cost are twice x0's: one column z = x0 + 2 x1 in [0, 7], at its upper
     // bound (x0 = 3, x1 = 2)
     cases.push_back({"duplicate columns merged",
@@ -297,7 +310,7 @@ TEST(Presolve, ProvesInfeasibilityAndUnboundednessNamingTheCause) {
          Build(kMin, {1, 1}, {0, 0}, {kInf, kInf}, {{{1, 1}, 1, kInf}, {{0, 0}, 1, 2}}),
          model::SolveStatus::kInfeasible, "row r1"},
         {"singleton row beyond the bound",
-         Build(kMin, {1, 1}, {0, 0}, {1, kInf}, {{{2, 0}, 3, kInf}, {{1, 1}, 1, kInf}}),
+         Build(kMin, {1, 1}, {0, 0}, {1, 5}, {{{2, 0}, 3, kInf}, {{1, 1}, 1, kInf}}),
          model::SolveStatus::kInfeasible, "column x0"},
         {"empty column with an improving cost",
          Build(kMin, {1, -1}, {0, 0}, {kInf, kInf}, {{{1, 0}, 1, kInf}}),
