@@ -48,8 +48,8 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<Move
     const auto relaxed = [&](const Candidate& c) {
         return (d[c.j] + (c.a > 0.0 ? tol : -tol)) / c.a;
     };
-    // The first pass lists every blocking entry and finds the largest nonbasic one; it has no
-    // branch on the entry (the blocking sign is as likely as not).
+    // The first pass lists every blocking entry and finds the largest nonbasic one. With
+    // Move as -1, 0, 1 (down, none, up), m_j a_j > 0 is the blocking sign of a bounded column.
     if (listed_.size() < static_cast<std::size_t>(row.count)) listed_.resize(row.count);
     Candidate* const listed = listed_.data();
     int count = 0;
@@ -59,10 +59,10 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<Move
         const double a = sign * row.array[j];
         largest = std::max(largest, std::fabs(a));
         const Move mv = move[j];
-        const bool blocks = ((mv == Move::kUp) & (a > 0.0)) | ((mv == Move::kDown) & (a < 0.0)) |
-                            ((mv == Move::kBoth) & (a != 0.0));
-        listed[count] = {j, a, 0.0};
-        count += blocks;
+        // no branch on the entry: the blocking sign is as likely as not
+        listed[count].j = j;
+        listed[count].a = a;
+        count += (static_cast<double>(mv) * a > 0.0) | ((mv == Move::kBoth) & (a != 0.0));
     }
     // The pivot tolerance, relative in a row whose entries are all small, sifts the list; the
     // bound B is Harris's over what is left (any bound gives the same result; this one

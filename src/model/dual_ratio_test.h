@@ -19,8 +19,9 @@
 // Only the breakpoints up to a bound B are ordered (in a heap): the first pass finds B = min
 // (d_j + sgn(a_j) tol) / a_j over all blocking columns, Harris's bound when nothing is flipped,
 // beyond which no breakpoint is looked at unless flips pass it. Breakpoints in ratio order up to
-// any B are a prefix of them all, so the result is that of ordering them all; when the flips or
-// the second pass need more, the next ones come in up to a new bound.
+// any B are a prefix of them all, so the result is that of ordering them all; when the flips
+// pass B, all the rest come in at once, and when the second pass reaches past B, those up to
+// its bound.
 #pragma once
 
 #include <vector>

@@ -23,6 +23,9 @@ void PivotRow::setup(int num_row, int num_col, const std::vector<int>& a_start,
     ar_place_.resize(nnz);
     listed_.assign(num_col, 0);
     slot_.assign(num_col, -1);
+    int longest = 0;
+    for (int j = 0; j < num_col; ++j) longest = std::max(longest, a_start[j + 1] - a_start[j]);
+    length_start_.assign(longest + 2, 0);
     nonbasic_.clear();
     nonbasic_entries_ = 0;
     // all columns basic until setBasis
@@ -41,38 +44,27 @@ void PivotRow::setup(int num_row, int num_col, const std::vector<int>& a_start,
 
 void PivotRow::setBasis(const std::vector<int>& position) {
     const std::vector<int>& start = *a_start_;
-    const std::vector<int>& index = *a_index_;
-    const std::vector<double>& value = *a_value_;
-    // the row-wise copy again, nonbasic columns first in each row, both in column order
-    std::vector<int> fill(ar_start_.begin(), ar_start_.end() - 1);
+    // only the columns whose side changed since the last call or update move their entries
     nonbasic_.clear();
     nonbasic_entries_ = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool basic_pass = pass == 1;
-        for (int j = 0; j < num_col_; ++j) {
-            if ((position[j] >= 0) != basic_pass) continue;
-            if (!basic_pass) {
-                slot_[j] = static_cast<int>(nonbasic_.size());
-                nonbasic_.push_back(j);
-                nonbasic_entries_ += start[j + 1] - start[j];
-            } else {
-                slot_[j] = -1;
-            }
-            for (int k = start[j]; k < start[j + 1]; ++k) {
-                const int at = fill[index[k]]++;
-                ar_index_[at] = j;
-                ar_value_[at] = value[k];
-                ar_entry_[at] = k;
-                ar_place_[k] = at;
-            }
-        }
-        if (!basic_pass) ar_nonbasic_end_ = fill;  // where the basic columns begin
+    for (int j = 0; j < num_col_; ++j) {
+        const bool nonbasic = position[j] < 0;
+        if (nonbasic != (slot_[j] >= 0)) moveEntries(j, nonbasic);
+        slot_[j] = nonbasic ? 0 : -1;
+        if (!nonbasic) continue;
+        nonbasic_.push_back(j);
+        nonbasic_entries_ += start[j + 1] - start[j];
     }
-    // the column-wise product visits columns by length: the loop over a column's entries then
-    // ends the same way many times in a row
-    std::stable_sort(nonbasic_.begin(), nonbasic_.end(), [&](int x, int y) {
-        return start[x + 1] - start[x] < start[y + 1] - start[y];
-    });
+    // the column-wise product visits columns by length (a counting sort, keeping column
+    // order within a length): the loop over a column's entries then ends the same way many
+    // times in a row
+    std::vector<int>& first = length_start_;
+    std::fill(first.begin(), first.end(), 0);
+    for (const int j : nonbasic_) ++first[start[j + 1] - start[j] + 1];
+    for (std::size_t l = 1; l < first.size(); ++l) first[l] += first[l - 1];
+    by_length_.resize(nonbasic_.size());
+    for (const int j : nonbasic_) by_length_[first[start[j + 1] - start[j]]++] = j;
+    nonbasic_.swap(by_length_);
     for (std::size_t s = 0; s < nonbasic_.size(); ++s) slot_[nonbasic_[s]] = static_cast<int>(s);
 }
 

@@ -53,6 +53,8 @@ class PivotRow {
     std::vector<int> nonbasic_;  // the nonbasic structural columns
     std::vector<int> slot_;      // where column j is in nonbasic_, -1 when basic
     long long nonbasic_entries_ = 0;
+    std::vector<int> length_start_;  // scratch of setBasis: where each column length begins
+    std::vector<int> by_length_;     // scratch of setBasis
     mutable std::vector<unsigned char> listed_;  // scratch of compute, all zero between calls
 };
 
