@@ -111,8 +111,10 @@ struct PresolveResult {
 struct PresolveOptions {
     bool doubleton = true;
     bool substitution = true;  // implied free columns with more than one entry
-    // A substitution may add at most this many entries more than it removes.
-    int fill_limit = 10;
+    // A substitution may add at most this many entries more than it removes (10, 30, 60
+    // measured: 30 took the fewest dual iterations on dfl001, pilot87, greenbea and greenbeb,
+    // e.g. dfl001 18,463 -> 17,013).
+    int fill_limit = 30;
     double time_limit = kInf;                      // seconds of wall time
     const std::atomic<bool>* interrupt = nullptr;  // polled as the queues are worked off
 };
