@@ -39,6 +39,11 @@ constexpr std::uint64_t kPerturbationSeed = 0xd0a1d0a1ULL;
 // stalled, whatever the objective did.
 constexpr long long kIterationsPerColumn = 50;
 constexpr long long kIterationAllowance = 100000;
+// The stall watch's window: iterations without a new best of the dual objective (by more
+// than kProgress relative) before the costs are perturbed more.
+constexpr long long kMinStallWindow = 5000;
+constexpr long long kStallWindowPerColumn = 1;
+constexpr double kProgress = 1e-9;
 
 bool isBoxed(double l, double u) {
     return std::isfinite(l) && std::isfinite(u) && l < u;
@@ -221,6 +226,8 @@ bool DualEngine::rebuild() {
     if (restart_window_) {
         restartWindow();
         restart_window_ = false;
+    } else {
+        noteProgress();
     }
     if (options_.log_level > 0) {
         char line[200];
@@ -298,19 +305,28 @@ double DualEngine::workingObjective() const {
 
 // Starts a new window of the stall watch (after the costs or the bounds changed).
 void DualEngine::restartWindow() {
-    window_start_ = iterations_;
-    window_value_ = workingObjective();
+    progress_iteration_ = iterations_;
+    best_value_ = workingObjective();
 }
 
-// True when the dual objective has not risen over a long window even with the costs
-// perturbed (more each round), or after far more iterations than any model should need.
-bool DualEngine::stalled() {
-    if (iterations_ > kIterationsPerColumn * nt_ + kIterationAllowance) return true;
-    if (iterations_ - window_start_ < window_length_) return false;
+// Progress is a new best of the dual objective, taken on the fresh values of each
+// refactorisation: a run that cycles moves the objective up and down but never past its
+// best.
+void DualEngine::noteProgress() {
     const double value = workingObjective();
-    const double gained = value - window_value_;
+    if (value > best_value_ + kProgress * (1.0 + std::fabs(value))) {
+        best_value_ = value;
+        progress_iteration_ = iterations_;
+    }
+}
+
+// True when the dual objective has not risen past its best over a long window even with
+// the costs perturbed (more each round), or after far more iterations than any model
+// should need.
+bool DualEngine::stalled() {
+    if (iterations_ > iteration_cap_) return true;
+    if (iterations_ - progress_iteration_ < window_length_) return false;
     restartWindow();
-    if (gained > 1e-9 * (1.0 + std::fabs(value))) return false;
     if (perturbation_rounds_ < kMaxPerturbationRounds && !cleanup_) {
         ++perturbation_rounds_;
         perturbCosts(n_, base_lower_, base_upper_,
@@ -594,7 +610,12 @@ SimplexResult DualEngine::solve(const Basis* start) {
         perturbed_ = true;
     }
     startBasis(start);
-    window_length_ = std::max<long long>(20000, 4LL * nt_);
+    window_length_ = options_.stall_window >= 0
+                         ? options_.stall_window
+                         : std::max<long long>(kMinStallWindow, kStallWindowPerColumn * nt_);
+    iteration_cap_ = options_.stall_iteration_cap >= 0
+                         ? options_.stall_iteration_cap
+                         : kIterationsPerColumn * nt_ + kIterationAllowance;
 
     // the reduced costs of the start decide the phase
     factor_.build(basic_index_);

@@ -59,6 +59,7 @@ class DualEngine : EngineState {
     bool stalled();
     double workingObjective() const;
     void restartWindow();
+    void noteProgress();
     double objective() const;
     SimplexResult result() const;
 
@@ -93,11 +94,12 @@ class DualEngine : EngineState {
     bool residual_retreats_off_ = false;
     Handover handover_ = Handover::kNone;
 
-    // stall watch: progress of the dual objective over a window of iterations
-    double window_value_ = 0.0;
+    // stall watch: the best dual objective since the window began, and when it was reached
+    double best_value_ = 0.0;
     bool restart_window_ = true;
-    long long window_start_ = 0;
+    long long progress_iteration_ = 0;
     long long window_length_ = 0;
+    long long iteration_cap_ = 0;
 };
 
 }  // namespace model

@@ -71,8 +71,9 @@ struct SimplexOptions {
     bool long_step_phase1 = true;
     // Internal, for tests of the stall guards (negative: the defaults). A run without progress
     // of its phase objective over stall_window iterations perturbs the bounds, and after four
-    // such rounds ends as stalled (default max(20000, 4 (n + m))); a run that has not ended
-    // after stall_iteration_cap iterations ends as stalled (default 50 (n + m) + 100000).
+    // such rounds ends as stalled (default max(20000, 4 (n + m)); the dual simplex perturbs
+    // its costs, three rounds, default max(5000, n + m)); a run that has not ended after
+    // stall_iteration_cap iterations ends as stalled (default 50 (n + m) + 100000).
     long long stall_window = -1;
     long long stall_iteration_cap = -1;
 };

@@ -145,6 +145,20 @@ TEST(DualSimplex, RowsBeyondTheBoundsAreInfeasible) {
     }
 }
 
+// The stall guards of the dual: a window of no iterations finds no progress at once, and
+// after its rounds of perturbed costs the run ends as stalled (the primal it hands over to
+// has the same guard), as it does at a cap of no iterations; never a false verdict.
+TEST(DualSimplex, StallGuardsEndTheRunAsStalled) {
+    const model::Model m = primal_test::boxedRandomModel();
+    ASSERT_EQ(model::solveDual(m, {}).status, SolveStatus::kOptimal);
+    model::SimplexOptions options;
+    options.stall_window = 0;
+    EXPECT_EQ(model::solveDual(m, options).status, SolveStatus::kStalled);
+    options = {};
+    options.stall_iteration_cap = 0;
+    EXPECT_EQ(model::solveDual(m, options).status, SolveStatus::kStalled);
+}
+
 TEST(DualSimplex, LimitsEndTheRunWithTheirStatus) {
     model::Model m = primal_test::boxedRandomModel();
     const model::SimplexResult full = model::solveDual(m, {});
