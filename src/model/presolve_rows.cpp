@@ -13,6 +13,9 @@ double TightTolerance(double x) {
     return 1e-12 * (1.0 + std::fabs(x));
 }
 
+// A row this short that changed sends its columns to be looked at again.
+constexpr int kRecheckRowLength = 40;
+
 }  // namespace
 
 const Presolver::Activity& Presolver::activity(int i) {
@@ -106,7 +109,12 @@ void Presolver::examineRow(int i) {
     else if (amin > -kInf && amin >= ru - TightTolerance(ru))
         side = -1;
     if (side == 0) {
-        if (rl == ru && a_.row_count[i] == 2 && options_.doubleton) doubletonRow(i);
+        if (rl == ru && a_.row_count[i] == 2 && options_.doubleton) {
+            doubletonRow(i);
+        } else if (a_.row_count[i] <= kRecheckRowLength) {
+            // the row changed: its columns' implied bounds may have too
+            for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) queueCol(a_.col[e]);
+        }
         return;
     }
     Reduction r{ReductionKind::kForcingRow, i};
