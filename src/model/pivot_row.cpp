@@ -114,20 +114,25 @@ void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVe
         row_work += kRowWiseCost * (ar_nonbasic_end_[i] - ar_start_[i]);
     }
     if (row_work <= column_work) {
+        // a column is listed the first time one of its entries is met, without a branch on it
+        int count = 0;
+        unsigned char* listed = listed_.data();
+        double* values = row.array.data();
+        int* listed_index = row.index.data();
         for (int k = 0; k < rho.count; ++k) {
             const int i = rho.index[k];
             const double r = rho.array[i];
             if (r == 0.0) continue;
             for (int e = ar_start_[i]; e < ar_nonbasic_end_[i]; ++e) {
                 const int j = ar_index_[e];
-                if (!listed_[j]) {
-                    listed_[j] = 1;
-                    row.index[row.count++] = j;
-                }
-                row.array[j] += r * ar_value_[e];
+                listed_index[count] = j;
+                count += listed[j] ^ 1;
+                listed[j] = 1;
+                values[j] += r * ar_value_[e];
             }
         }
-        for (int k = 0; k < row.count; ++k) listed_[row.index[k]] = 0;
+        row.count = count;
+        for (int k = 0; k < count; ++k) listed[listed_index[k]] = 0;
     } else {
         const std::vector<int>& start = *a_start_;
         const std::vector<int>& index = *a_index_;
