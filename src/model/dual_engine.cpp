@@ -541,10 +541,7 @@ DualEngine::Step DualEngine::iterate() {
     // bound flips, then the primal step that brings the leaving value to its bound
     flipColumns(ratio_.flips);
     const double theta_p = (x_[leaving] - bound) / alpha;
-    for (int k = 0; k < column_.count; ++k) {
-        const int i = column_.index[k];
-        x_[basic_index_[i]] -= theta_p * column_.array[i];
-    }
+    pricing_.primalStep(column_, theta_p, basic_index_, x_, lower_, upper_);
     x_[q] += theta_p;
 
     // the dual step: d_j -= theta_d alpha_pj, y += theta_d rho; a reduced cost of q within
@@ -558,8 +555,7 @@ DualEngine::Step DualEngine::iterate() {
     }
     if (theta_d != 0.0) {
         for (int k = 0; k < row_.count; ++k) {
-            const int j = row_.index[k];
-            if (position_[j] >= 0) continue;
+            const int j = row_.index[k];  // nonbasic: the pivot row lists no others
             d_[j] -= theta_d * row_.array[j];
         }
         for (int k = 0; k < rho_.count; ++k) {
@@ -577,7 +573,7 @@ DualEngine::Step DualEngine::iterate() {
     position_[leaving] = -1;
     pivot_row_.update(q, leaving);
     placeNonbasic(leaving, !to_lower);
-    pricing_.updateInfeasibilities(column_, basic_index_, x_, lower_, upper_);
+    pricing_.updateInfeasibility(p, basic_index_, x_, lower_, upper_);
     if (!factor_.update(column_, p)) need_rebuild_ = true;
 
     failures_in_row_ = 0;

@@ -52,6 +52,27 @@ void DualRowPricing::updateInfeasibilities(const HVector& changed,
     }
 }
 
+void DualRowPricing::primalStep(const HVector& column, double theta,
+                                const std::vector<int>& basic_index, std::vector<double>& x,
+                                const std::vector<double>& lower,
+                                const std::vector<double>& upper) {
+    for (int k = 0; k < column.count; ++k) {
+        const int i = column.index[k];
+        const int j = basic_index[i];
+        const double v = x[j] - theta * column.array[i];
+        x[j] = v;
+        infeasibility_[i] = squaredViolation(v, lower[j], upper[j], tolerance_);
+    }
+}
+
+void DualRowPricing::updateInfeasibility(int i, const std::vector<int>& basic_index,
+                                         const std::vector<double>& x,
+                                         const std::vector<double>& lower,
+                                         const std::vector<double>& upper) {
+    const int j = basic_index[i];
+    infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance_);
+}
+
 // Compares delta_i^2 / w_i by products: no division, and no branch but the rare new best.
 int DualRowPricing::choose() const {
     int best = -1;

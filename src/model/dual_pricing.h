@@ -42,6 +42,16 @@ class DualRowPricing {
                                const std::vector<double>& x, const std::vector<double>& lower,
                                const std::vector<double>& upper);
 
+    // The primal step x_B -= theta alpha_q over the positions `column` lists, their
+    // violations refreshed as it goes.
+    void primalStep(const HVector& column, double theta, const std::vector<int>& basic_index,
+                    std::vector<double>& x, const std::vector<double>& lower,
+                    const std::vector<double>& upper);
+    // The violation again at position i (after its basic column changed).
+    void updateInfeasibility(int i, const std::vector<int>& basic_index,
+                             const std::vector<double>& x, const std::vector<double>& lower,
+                             const std::vector<double>& upper);
+
     // The position of largest delta^2 / w among the violations kept, or -1 when there is none.
     int choose() const;
 

@@ -1,6 +1,6 @@
 // Row pricing of the dual simplex: the violations it keeps by position follow the basic
-// values where they are refreshed, only violations beyond the relative tolerance count, and
-// the row of largest delta^2 / w is chosen.
+// values where they are refreshed or moved by the primal step, only violations beyond the relative
+// tolerance count, and the row of largest delta^2 / w is chosen.
 #include "model/dual_pricing.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,20 @@ TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues
     changed.index[changed.count++] = 3;
     pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
     EXPECT_EQ(pricing.choose(), -1);
+
+    // the primal step x_B -= theta alpha moves column 2 (position 2) to 8, 2 below its bound,
+    // and column 0 (position 1) to 0.75, inside
+    model::HVector alpha;
+    alpha.setup(4);
+    alpha.array[2] = 1.0;
+    alpha.array[1] = -0.125;
+    alpha.index[alpha.count++] = 2;
+    alpha.index[alpha.count++] = 1;
+    x[2] = 10.0;
+    pricing.primalStep(alpha, 2.0, basic_index, x, lower, upper);
+    EXPECT_DOUBLE_EQ(x[2], 8.0);
+    EXPECT_DOUBLE_EQ(x[0], 0.75);
+    EXPECT_EQ(pricing.choose(), 2);
 }
 
 }  // namespace
