@@ -34,6 +34,12 @@
 // L, U or U^T finds the entries the result can reach, and only those are computed, in
 // topological order (Gilbert-Peierls); a dense one runs the ordinary loop over the pivots.
 //
+// When to build again (the synthetic clock). The build and each solve count the entries
+// they touch. After k updates the run has cost T_k = build + sum of the solves' work, T_k / k
+// per update; the work W_k of an update's solves grows with the row etas and U's new
+// columns. Once W_k (smoothed) exceeds T_k / k, going on raises the average and a build is
+// advised: expensive builds get long runs, cheap ones short runs.
+//
 // Use: setup once, build, then per iteration ftranForUpdate(a_q), btran(e_p) as needed,
 // update(column, p); build again when update returns false or refactorAdvised(). Vectors
 // passed in must list every nonzero in their index, once; results list exactly theirs.
@@ -101,11 +107,13 @@ class Factor {
     // update is not made: either way the caller must build again before the next solve.
     bool update(const HVector& column, int row_out);
 
-    // True when a fresh build is advised: the update count reached its limit, the updates
-    // filled the factor too much, or the last update was unstable.
+    // True when a fresh build is advised: the last update was unstable, the update count
+    // reached its limit, the updates filled the factor too much, or the synthetic clock says
+    // a build now costs less than going on (see the top of this file).
     bool refactorAdvised() const;
     int numUpdates() const { return num_updates_; }
-    // Most updates between builds before refactorAdvised (default min(100 + m / 100, 1000)).
+    // Most updates between builds before refactorAdvised (default kDefaultUpdateLimit).
+    static constexpr int kDefaultUpdateLimit = 500;
     void setUpdateLimit(int limit) { update_limit_ = limit; }
 
     // The relative pivot threshold u of the build, kept within [0.001, 0.9]. The simplex
@@ -157,7 +165,7 @@ class Factor {
     const double* a_value_ = nullptr;
 
     double pivot_threshold_ = kDefaultPivotThreshold;
-    int update_limit_ = 100;
+    int update_limit_ = kDefaultUpdateLimit;
     int num_updates_ = 0;
     bool unstable_ = false;
     std::vector<FactorMend> mends_;
@@ -214,6 +222,14 @@ class Factor {
     HVector permute_work_;
     HVector update_work_;
     double row_eta_density_ = 0.0;  // running average of z's density in the updates
+
+    // The synthetic clock, in entries touched: the build's work (and the caller's refresh of
+    // its values after it), the solves' work since the build and at the last update, and
+    // the solves' work per update, smoothed.
+    double build_work_ = 0.0;
+    double solve_work_ = 0.0;
+    double work_at_update_ = 0.0;
+    double work_per_update_ = 0.0;
 };
 
 }  // namespace model

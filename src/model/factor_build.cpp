@@ -14,7 +14,7 @@ void Factor::setup(int num_row, int num_col, const int* a_start, const int* a_in
     a_start_ = a_start;
     a_index_ = a_index;
     a_value_ = a_value;
-    update_limit_ = std::min(100 + m_ / 100, 1000);
+    update_limit_ = kDefaultUpdateLimit;
     mark_.assign(m_, 0);
     reach_.assign(m_, 0);
     stack_.assign(m_, 0);
@@ -34,6 +34,10 @@ void Factor::startBuild() {
     mends_.clear();
     mended_.assign(m, 0);
     num_updates_ = 0;
+    build_work_ = 0.0;
+    solve_work_ = 0.0;
+    work_at_update_ = 0.0;
+    work_per_update_ = 0.0;
     unstable_ = false;
     spike_valid_ = false;
     row_done_.assign(m, 0);
@@ -222,6 +226,12 @@ int Factor::build(std::vector<int>& basic_index) {
         addPivot(next_row, k, 1.0);
     }
     assembleFactor(deficient);
+    // Loading B, the triangular pass and the assembly walk each entry a few times, and some
+    // thirty arrays of length m are set up. The caller then refreshes its values: a few
+    // solves and a few passes over A (the primal and dual values and their residuals).
+    build_work_ += 4.0 * static_cast<double>(b_index_.size()) +
+                   6.0 * static_cast<double>(build_fill_) + 30.0 * m +
+                   6.0 * static_cast<double>(a_start_[n_]);
     return static_cast<int>(mends_.size());
 }
 

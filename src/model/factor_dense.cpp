@@ -59,6 +59,8 @@ void Factor::eliminateDense(const std::vector<int>& rows, const std::vector<int>
         }
         addPivot(r, positions[c], pivot);
         ++done;
+        // contiguous inner loops: some four entries in the time of one of a sparse loop
+        build_work_ += 0.25 * static_cast<double>(num_rows - done) * (num_cols - c);
     }
 }
 

@@ -170,6 +170,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
 
     // Rows met in the column being updated (seen[i] == stamp) and their offsets in it.
     std::vector<int> seen(m, 0), seen_offset(m, 0);
+    double work = 0.0;
     int stamp = 0;
     const double u = pivot_threshold_;
     while (remaining > 0) {
@@ -194,6 +195,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
                     continue;
                 }
                 const double least = std::max(u * big, kPivotTolerance);
+                work += cols.count[k];
                 for (int at = cols.start[k]; at < cols.start[k] + cols.count[k]; ++at) {
                     if (std::fabs(cols.value[at]) < least) continue;
                     const long long merit =
@@ -219,6 +221,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
                     if (merit >= best_merit) continue;
                     const double big = columnMax(k);
                     if (big <= kPivotTolerance) continue;
+                    work += cols.count[k];
                     const double a = std::fabs(cols.value[cols.find(k, i)]);
                     if (a >= std::max(u * big, kPivotTolerance)) {
                         best_merit = merit;
@@ -267,6 +270,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
                 }
             }
             const double a_rk = cols.value[at_r];
+            work += cols.count[k] + (l_last - l_first);
             ut_row_.push_back(r);
             ut_position_.push_back(k);
             ut_value_.push_back(a_rk);
@@ -295,6 +299,7 @@ void Factor::eliminateKernel(const std::vector<int>& kernel_rows,
         addPivot(r, p, pivot);
         --remaining;
     }
+    build_work_ += work;
     if (remaining == 0) return;
 
     std::vector<int> dense_rows, dense_positions;

@@ -21,6 +21,7 @@ int Factor::findReach(const HVector& v, const int* start, const int* count, cons
     // Depth-first search from each listed entry; nodes are written in post-order from the
     // back of reach_, so reach_[top .. m) ends up in topological order.
     int top = m_;
+    long long edges = 0;
     for (int root_at = 0; root_at < v.count; ++root_at) {
         const int root = v.index[root_at];
         if (mark_[root]) continue;
@@ -41,11 +42,13 @@ int Factor::findReach(const HVector& v, const int* start, const int* count, cons
                 stack_edge_[depth] = start[child];
             } else {
                 reach_[--top] = node;
+                edges += count[node];
                 --depth;
             }
         }
     }
     const int size = m_ - top;
+    solve_work_ += static_cast<double>(edges) + 2.0 * size;
     std::copy(reach_.begin() + top, reach_.end(), reach_.begin());
     for (int k = 0; k < size; ++k) mark_[reach_[k]] = 0;
     return size;
@@ -66,6 +69,7 @@ static void keepReach(HVector& v, const std::vector<int>& reach, int size) {
 
 void Factor::solveL(HVector& v, bool hyper) {
     double* x = v.array.data();
+    long long work = 0;
     const int* start = lc_start_.data();
     const int* count = lc_count_.data();
     const int* index = lc_index_.data();
@@ -77,17 +81,21 @@ void Factor::solveL(HVector& v, bool hyper) {
             const double xp = x[p];
             if (std::fabs(xp) < kTinyValue) continue;
             const int end = start[p] + count[p];
+            work += count[p];
             for (int e = start[p]; e < end; ++e) x[index[e]] -= value[e] * xp;
         }
         keepReach(v, reach_, size);
+        solve_work_ += static_cast<double>(work);
         return;
     }
     for (int p : l_rows_) {
         const double xp = x[p];
         if (std::fabs(xp) < kTinyValue) continue;
         const int end = start[p] + count[p];
+        work += count[p];
         for (int e = start[p]; e < end; ++e) x[index[e]] -= value[e] * xp;
     }
+    solve_work_ += static_cast<double>(work) + static_cast<double>(l_rows_.size());
 }
 
 void Factor::solveR(HVector& v, bool hyper) {
@@ -109,6 +117,7 @@ void Factor::solveR(HVector& v, bool hyper) {
             v.index[v.count++] = r;
         }
     }
+    solve_work_ += static_cast<double>(num_eta) + static_cast<double>(re_index_.size());
     if (!hyper) return;
     for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 0;
     v.tidy();
@@ -116,6 +125,7 @@ void Factor::solveR(HVector& v, bool hyper) {
 
 void Factor::solveU(HVector& v, bool hyper) {
     double* x = v.array.data();
+    long long work = 0;
     const double* diag = u_diag_.data();
     const int* start = uc_start_.data();
     const int* count = uc_count_.data();
@@ -128,9 +138,11 @@ void Factor::solveU(HVector& v, bool hyper) {
             if (std::fabs(x[r]) < kTinyValue) continue;
             const double xr = x[r] /= diag[r];
             const int end = start[r] + count[r];
+            work += count[r];
             for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         }
         keepReach(v, reach_, size);
+        solve_work_ += static_cast<double>(work);
         return;
     }
     v.count = 0;
@@ -146,6 +158,7 @@ void Factor::solveU(HVector& v, bool hyper) {
         }
         const double xr = x[r] /= diag[r];
         const int end = start[r] + count[r];
+        work += count[r];
         for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         if (std::fabs(x[r]) >= kTinyValue) {
             listed[num_listed++] = r;
@@ -154,10 +167,12 @@ void Factor::solveU(HVector& v, bool hyper) {
         }
     }
     v.count = num_listed;
+    solve_work_ += static_cast<double>(work) + m_;
 }
 
 void Factor::solveUTranspose(HVector& v, bool hyper) {
     double* x = v.array.data();
+    long long work = 0;
     const double* diag = u_diag_.data();
     const int* start = ur_start_.data();
     const int* count = ur_count_.data();
@@ -170,9 +185,11 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
             if (std::fabs(x[r]) < kTinyValue) continue;
             const double xr = x[r] /= diag[r];
             const int end = start[r] + count[r];
+            work += count[r];
             for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         }
         keepReach(v, reach_, size);
+        solve_work_ += static_cast<double>(work);
         return;
     }
     int* listed = v.index.data();
@@ -185,6 +202,7 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
         }
         const double xr = x[r] /= diag[r];
         const int end = start[r] + count[r];
+        work += count[r];
         for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
         if (std::fabs(x[r]) >= kTinyValue) {
             listed[num_listed++] = r;
@@ -193,6 +211,7 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
         }
     }
     v.count = num_listed;
+    solve_work_ += static_cast<double>(work) + m_;
 }
 
 void Factor::solveRTranspose(HVector& v, bool hyper) {
@@ -216,6 +235,7 @@ void Factor::solveRTranspose(HVector& v, bool hyper) {
             }
         }
     }
+    solve_work_ += static_cast<double>(num_eta) + static_cast<double>(re_index_.size());
     if (!hyper) return;
     for (int k = 0; k < v.count; ++k) mark_[v.index[k]] = 0;
     v.tidy();
@@ -223,6 +243,7 @@ void Factor::solveRTranspose(HVector& v, bool hyper) {
 
 void Factor::solveLTranspose(HVector& v, bool hyper) {
     double* x = v.array.data();
+    long long work = 0;
     const int* start = lr_start_.data();
     const int* count = lr_count_.data();
     const int* index = lr_index_.data();
@@ -234,9 +255,11 @@ void Factor::solveLTranspose(HVector& v, bool hyper) {
             const double xi = x[i];
             if (std::fabs(xi) < kTinyValue) continue;
             const int end = start[i] + count[i];
+            work += count[i];
             for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
         }
         keepReach(v, reach_, size);
+        solve_work_ += static_cast<double>(work);
         return;
     }
     int* listed = v.index.data();
@@ -250,10 +273,12 @@ void Factor::solveLTranspose(HVector& v, bool hyper) {
             continue;
         }
         const int end = start[i] + count[i];
+        work += count[i];
         for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
         listed[num_listed++] = i;
     }
     v.count = num_listed;
+    solve_work_ += static_cast<double>(work) + m_;
 }
 
 // Row r's value goes to position k(r) (and back), through the work vector: proportional to

@@ -16,6 +16,10 @@ constexpr double kPivotAgreement = 1e-8;
 constexpr double kFillGrowth = 3.0;
 // The solve for the row eta is hypersparse while the etas stay below this density.
 constexpr double kHyperRowEta = 0.10;
+// The weight of the latest update's solve work in the running figure.
+constexpr double kWorkSmoothing = 0.1;
+// The synthetic clock counts from this many updates on.
+constexpr int kClockMinUpdates = 10;
 }  // namespace
 
 void Factor::appendToURow(int row, int column_row, double value) {
@@ -68,6 +72,7 @@ bool Factor::update(const HVector& column, int row_out) {
         return false;
     }
     spike_valid_ = false;
+    const double work = solve_work_ - work_at_update_;
     const int r = row_of_position_[row_out];
     const double alpha = column.array[row_out];
     const double old_diagonal = u_diag_[r];
@@ -130,6 +135,14 @@ bool Factor::update(const HVector& column, int row_out) {
     u_order_[u_order_position_[r]] = -1;
     u_order_position_[r] = static_cast<int>(u_order_.size());
     u_order_.push_back(r);
+    solve_work_ += 2.0 * spike_.count;
+    // The first update's solves include the fresh ones after the build: no marginal cost.
+    if (num_updates_ == 1) {
+        work_per_update_ = work;
+    } else if (num_updates_ > 1) {
+        work_per_update_ = (1.0 - kWorkSmoothing) * work_per_update_ + kWorkSmoothing * work;
+    }
+    work_at_update_ = solve_work_;
     ++num_updates_;
     if (!stable) unstable_ = true;
     return stable;
@@ -139,7 +152,11 @@ bool Factor::refactorAdvised() const {
     if (unstable_ || num_updates_ >= update_limit_) return true;
     const double fill = static_cast<double>(u_live_) + static_cast<double>(re_index_.size()) +
                         static_cast<double>(lc_index_.size()) + m_;
-    return fill > kFillGrowth * static_cast<double>(build_fill_);
+    if (fill > kFillGrowth * static_cast<double>(build_fill_)) return true;
+    // The run since the build has cost (build + solves) / k per update; once an update's
+    // solves cost more than that, building afresh lowers the average.
+    return num_updates_ >= kClockMinUpdates &&
+           work_per_update_ * num_updates_ > build_work_ + solve_work_;
 }
 
 }  // namespace model

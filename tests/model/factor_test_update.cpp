@@ -154,4 +154,36 @@ TEST(FactorUpdate, RefactorAdviceFiresOnFill) {
     EXPECT_GT(stats.u_entries + stats.r_entries, 2 * p.m);
 }
 
+// Updates until the factor advises a build (at most 400), with the update limit out of reach.
+int UpdatesUntilAdvised(Problem& p, unsigned seed) {
+    model::Factor factor;
+    p.setupFactor(factor);
+    factor.setUpdateLimit(1000);
+    EXPECT_EQ(factor.build(p.basic_index), 0);
+    std::mt19937 rng(seed);
+    model::HVector column;
+    column.setup(p.m);
+    int steps = 0;
+    while (!factor.refactorAdvised() && steps < 400) {
+        int entering = -1, row_out = -1;
+        if (!ChooseExchange(p, factor, rng, column, entering, row_out)) break;
+        if (!factor.update(column, row_out)) break;
+        p.basic_index[row_out] = entering;
+        ++steps;
+    }
+    return steps;
+}
+
+// The synthetic clock: the same kind of updates run longer after a costly build (a large
+// bump) than after a cheap one (mostly logicals), and both stop well before the limit.
+TEST(FactorUpdate, CostlyBuildsGetLongerRuns) {
+    Problem cheap = factor_test::RandomProblem(Shape{300, 0.9, 0, 3, 600, 61});
+    Problem costly = factor_test::RandomProblem(Shape{300, 0.0, 250, 10, 600, 61});
+    const int cheap_steps = UpdatesUntilAdvised(cheap, 7);
+    const int costly_steps = UpdatesUntilAdvised(costly, 7);
+    EXPECT_GE(cheap_steps, 10);
+    EXPECT_GT(costly_steps, cheap_steps);
+    EXPECT_LT(costly_steps, 400);
+}
+
 }  // namespace
