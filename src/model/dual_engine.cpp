@@ -186,7 +186,8 @@ void DualEngine::tighten(const char* why, bool shorter) {
 bool DualEngine::rebuild() {
     ++rebuilds_;
     const bool compare = !fresh_ && !need_rebuild_;
-    std::vector<double> old_x_basic, old_d;
+    std::vector<double>& old_x_basic = drift_x_basic_;
+    std::vector<double>& old_d = drift_d_;
     if (compare) {
         old_x_basic.resize(m_);
         for (int i = 0; i < m_; ++i) old_x_basic[i] = x_[basic_index_[i]];

@@ -63,9 +63,10 @@ class DualEngine : EngineState {
     double objective() const;
     SimplexResult result() const;
 
-    std::vector<double> base_cost_;     // sense * c, zero on logicals
-    std::vector<double> cost_;          // working costs: perturbed, shifted
-    std::vector<double> column_norm2_;  // ||a_j||^2 (at least 1), for the weights' bound
+    std::vector<double> base_cost_;                // sense * c, zero on logicals
+    std::vector<double> cost_;                     // working costs: perturbed, shifted
+    std::vector<double> column_norm2_;             // ||a_j||^2 (at least 1), for the weights' bound
+    std::vector<double> drift_x_basic_, drift_d_;  // the updated values before a rebuild
 
     DualRowPricing pricing_;
     DualRatioTest ratio_test_;
