@@ -30,6 +30,7 @@ Presolver::Presolver(const Model& m, const PresolveOptions& options, PresolveRes
       col_on_(static_cast<std::size_t>(m.num_col), 1),
       row_queued_(static_cast<std::size_t>(m.num_row), 0),
       col_queued_(static_cast<std::size_t>(m.num_col), 0),
+      bounds_unchecked_(static_cast<std::size_t>(m.num_col), 1),
       activity_(static_cast<std::size_t>(m.num_row)),
       activity_stale_(static_cast<std::size_t>(m.num_row), 1),
       activity_updates_(static_cast<std::size_t>(m.num_row), 0),
@@ -61,6 +62,11 @@ void Presolver::queueRow(int i) {
 }
 
 void Presolver::queueCol(int j) {
+    bounds_unchecked_[j] = 1;
+    queueColForCost(j);
+}
+
+void Presolver::queueColForCost(int j) {
     if (col_on_[j] && !col_queued_[j]) {
         col_queued_[j] = 1;
         col_queue_.push_back(j);

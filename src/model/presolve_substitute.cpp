@@ -30,6 +30,9 @@ bool Presolver::impliedFree(int j) {
     // a column singleton with a cost in an inequality: see below
     const bool singleton_inequality = count == 1 && !any_equation && cost_[j] != 0.0;
     if (!any_equation && !singleton_inequality) return false;
+    // (only a change of the cost since the last look: the implied bounds are as they were)
+    if (!bounds_unchecked_[j] && !singleton_inequality) return false;
+    bounds_unchecked_[j] = 0;
     double implied_lower = -kInf, implied_upper = kInf;
     const double l = lower_[j], u = upper_[j];
     for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
@@ -138,7 +141,7 @@ void Presolver::substitute(int e, ReductionKind kind) {
         for (int q = r.first; q < r.first + r.count; ++q) {
             const int k = out_.list_index[q];
             cost_[k] -= r.cost * out_.list_value[q] / a;
-            queueCol(k);
+            queueColForCost(k);
         }
     }
     for (int q = r.col_first; q < r.col_first + r.col_count; ++q) {
@@ -194,7 +197,7 @@ bool Presolver::slackColumn(int j) {
         for (int q = r.first; q < r.first + r.count; ++q) {
             const int k = out_.list_index[q];
             cost_[k] -= c * out_.list_value[q] / a;
-            queueCol(k);
+            queueColForCost(k);
         }
     }
     // r^T x = (RL or RU) - a x_j over x_j's box

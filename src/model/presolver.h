@@ -22,6 +22,8 @@ class Presolver {
     // presolve.cpp
     void queueRow(int i);
     void queueCol(int j);
+    // A cost change alone: the implied bounds of the column stay as they were.
+    void queueColForCost(int j);
     void removeRow(int i);
     void removeCol(int j);
     // Moves x_j = v into the sides and the constant, and removes the column.
@@ -75,6 +77,7 @@ class Presolver {
     std::vector<char> row_on_, col_on_;
     std::vector<int> row_queue_, col_queue_;
     std::vector<char> row_queued_, col_queued_;
+    std::vector<char> bounds_unchecked_;  // implied bounds to be looked at again
     std::vector<Activity> activity_;
     std::vector<char> activity_stale_;
     std::vector<int> activity_updates_;  // since the last full sum
