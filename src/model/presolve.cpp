@@ -189,8 +189,10 @@ void Presolver::run() {
                 if (row_on_[i]) examineRow(i);
             }
         }
-        // the search for duplicates looks at every column: a few rounds only
-        if (done_ || round == kDuplicateRounds || duplicateColumns() == 0) break;
+        // the searches for duplicates and dual bounds look at every column: a few rounds only
+        if (done_ || round == kDuplicateRounds) break;
+        const int found = duplicateColumns();
+        if (found + dominatedByDualBounds() == 0) break;
     }
     if (!done_) buildReduced();
 }

@@ -45,6 +45,10 @@
 //   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
 //                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
 //                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
+//                      Beyond the signs, a column singleton x_k in row i bounds w_i = s y_i
+//                      (u_k infinite: s c_k - a w_i >= 0; l_k infinite: <= 0); where these
+//                      bounds make s d_j = s c_j - sum_i a_ij w_i > 0 strictly, x_j = l_j, where
+//                      they make it < 0, x_j = u_j.
 //
 // Each reduction stores the entries of its row or column as they were when it was made (the
 // substitutions change the matrix), so that postsolve works on each intermediate model. The

@@ -65,6 +65,8 @@ class Presolver {
     // presolve_duplicates.cpp: one pass over the columns; how many it took out
     int duplicateColumns();
     bool duplicatePair(int j, int k, double alpha);
+    // presolve_dual.cpp: one pass; how many columns it fixed
+    int dominatedByDualBounds();
     bool dualFeasibleCost(double c, double l, double u) const;
     void addToRow(int r, int i, double factor);
 

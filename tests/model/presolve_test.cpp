@@ -204,6 +204,14 @@ std::vector<Case> Cases() {
                      Build(kMin, {1, 3, 2}, {0, 0, 0}, {kInf, 5, 4},
                            {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
                      ReductionKind::kFixedColumn, 2, 2});
+    // x1, alone in the equation r0 without an upper bound, gives w_0 <= 1; with w_1 >= 0
+    // that makes d_0 = 3 - w_0 + w_1 >= 2 > 0: x0 = 0 (x3's cost, 0.5 - 1 < 0 if x1 were r0's
+    // slack, keeps x1 in); then r1 bounds x2, and r0 is a doubleton
+    cases.push_back(
+        {"column dominated by a dual bound",
+         Build(kMin, {3, 1, 1, 0.5}, {0, 0, 0, 0}, {kInf, kInf, 5, kInf},
+               {{{1, 1, 0, 1}, 4, 4}, {{-1, 0, 1, 0}, -2, kInf}, {{0, 0, -1, 1}, -kInf, 1}}),
+         ReductionKind::kFixedColumn, 1, 2});
     // lowering x2 relaxes r0 (no lower side) and r1 (no upper side): x2 at its lower bound
     cases.push_back({"dominated column",
                      Build(kMin, {1, 2, 1}, {0, 0, 1}, {kInf, kInf, kInf},
