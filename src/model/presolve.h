@@ -113,7 +113,7 @@ struct PresolveResult {
 };
 
 struct PresolveOptions {
-    bool doubleton = true;
+    bool doubleton = true;     // doubleton equations whose column takes the other's bounds
     bool substitution = true;  // implied free columns with more than one entry
     // A substitution may add at most this many entries more than it removes (10, 30, 60
     // measured: 30 took the fewest dual iterations on dfl001, pilot87, greenbea and greenbeb,

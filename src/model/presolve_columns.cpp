@@ -1,5 +1,6 @@
-// Column reductions: empty, fixed and dominated columns; implied free columns go to
-// presolve_substitute.cpp.
+// Column reductions: empty, fixed and dominated columns; implied free and slack columns
+// go to presolve_substitute.cpp, duplicates to presolve_duplicates.cpp, dominance by the
+// rows' dual bounds to presolve_dual.cpp.
 #include <cmath>
 
 #include "model/presolver.h"

@@ -1,5 +1,5 @@
-// Substitutions through equations: implied free columns (column singletons among them) and
-// doubleton equations; the row operations they make, with fill.
+// Substitutions through equations: implied free columns (column singletons among them),
+// doubleton equations and slack columns; the row operations they make, with fill.
 #include <algorithm>
 #include <cmath>
 

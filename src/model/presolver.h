@@ -62,12 +62,13 @@ class Presolver {
     // x_j = (b - r^T x) / a_ij substituted out of its other rows through equation i (entry e).
     void substitute(int e, ReductionKind kind);
     bool slackColumn(int j);
+    // Whether cost c has the sign the dual simplex needs at its start for bounds [l, u].
+    bool dualFeasibleCost(double c, double l, double u) const;
     // presolve_duplicates.cpp: one pass over the columns; how many it took out
     int duplicateColumns();
     bool duplicatePair(int j, int k, double alpha);
     // presolve_dual.cpp: one pass; how many columns it fixed
     int dominatedByDualBounds();
-    bool dualFeasibleCost(double c, double l, double u) const;
     void addToRow(int r, int i, double factor);
 
     const Model& m_;
