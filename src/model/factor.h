@@ -222,6 +222,10 @@ class Factor {
     HVector permute_work_;
     HVector update_work_;
     double row_eta_density_ = 0.0;  // running average of z's density in the updates
+    // U^{-T} e_r from the last BTRAN of a unit vector, valid until the next update or build.
+    HVector row_eta_z_;
+    int row_eta_z_row_ = -1;
+    bool row_eta_z_hyper_ = false;  // whether that solve was hypersparse
 
     // The synthetic clock, in entries touched: the build's work (and the caller's refresh of
     // its values after it), the solves' work since the build and at the last update, and

@@ -23,6 +23,7 @@ void Factor::setup(int num_row, int num_col, const int* a_start, const int* a_in
     permute_work_.setup(m_);
     update_work_.setup(m_);
     refine_work_.setup(m_);
+    row_eta_z_.setup(m_);
 }
 
 void Factor::setPivotThreshold(double u) {
@@ -40,6 +41,7 @@ void Factor::startBuild() {
     work_per_update_ = 0.0;
     unstable_ = false;
     spike_valid_ = false;
+    row_eta_z_row_ = -1;
     row_done_.assign(m, 0);
     position_done_.assign(m, 0);
     ut_row_.clear();

@@ -326,8 +326,19 @@ void Factor::ftranForUpdate(HVector& column, double expected_density) {
 
 void Factor::btran(HVector& rhs, double expected_density) {
     const bool try_hyper = expected_density < kHyperDensity;
+    // For a unit vector e_p the first stage gives U^{-T} e_r, r = r(p): the z of the row eta
+    // should p leave next, which `update` takes instead of solving for it again when it
+    // would have solved the same way (so that z is the same to the last bit).
+    const int unit_row =
+        rhs.count == 1 && rhs.array[rhs.index[0]] == 1.0 ? row_of_position_[rhs.index[0]] : -1;
     permute(rhs, row_of_position_);
-    solveUTranspose(rhs, try_hyper && sparseEnough(rhs));
+    const bool hyper = try_hyper && sparseEnough(rhs);
+    solveUTranspose(rhs, hyper);
+    if (unit_row >= 0) {
+        row_eta_z_.copyFrom(rhs);
+        row_eta_z_row_ = unit_row;
+        row_eta_z_hyper_ = hyper;
+    }
     solveRTranspose(rhs, true);
     solveLTranspose(rhs, try_hyper && sparseEnough(rhs));
 }

@@ -79,11 +79,18 @@ bool Factor::update(const HVector& column, int row_out) {
 
     // z = U^{-T} e_r gives the row eta's multipliers and, with the spike, the new pivot.
     HVector& z = update_work_;
-    z.clear();
-    z.array[r] = 1.0;
-    z.index[0] = r;
-    z.count = 1;
-    solveUTranspose(z, row_eta_density_ < kHyperRowEta);
+    const bool hyper = row_eta_density_ < kHyperRowEta;
+    if (row_eta_z_row_ == r && row_eta_z_hyper_ == hyper) {
+        z.copyFrom(row_eta_z_);  // from the BTRAN of e_{row_out}
+        solve_work_ += z.count;
+    } else {
+        z.clear();
+        z.array[r] = 1.0;
+        z.index[0] = r;
+        z.count = 1;
+        solveUTranspose(z, hyper);
+    }
+    row_eta_z_row_ = -1;
     row_eta_density_ = 0.95 * row_eta_density_ + 0.05 * z.density();
     double new_diagonal = spike_.array[r];
     for (int k = 0; k < z.count; ++k) {

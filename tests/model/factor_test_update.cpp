@@ -154,6 +154,58 @@ TEST(FactorUpdate, RefactorAdviceFiresOnFill) {
     EXPECT_GT(stats.u_entries + stats.r_entries, 2 * p.m);
 }
 
+// A BTRAN of e_p before the update of position p lends the update its first stage: the
+// factor ends up the same to the last bit as one updated without it, also when the BTRAN
+// was of another position.
+TEST(FactorUpdate, BtranBeforeTheUpdateChangesNothing) {
+    Problem p = factor_test::RandomProblem(Shape{80, 0.3, 30, 4, 300, 71});
+    model::Factor lent, plain;
+    p.setupFactor(lent);
+    p.setupFactor(plain);
+    std::vector<int> basis = p.basic_index;
+    ASSERT_EQ(lent.build(basis), 0);
+    ASSERT_EQ(plain.build(p.basic_index), 0);
+    std::mt19937 rng(8);
+    model::HVector column, again, unit;
+    column.setup(p.m);
+    again.setup(p.m);
+    unit.setup(p.m);
+    for (int step = 0; step < 40; ++step) {
+        int entering = -1, row_out = -1;
+        ASSERT_TRUE(ChooseExchange(p, plain, rng, column, entering, row_out));
+        again.clear();
+        const std::vector<double> dense = p.denseColumn(entering);
+        for (int i = 0; i < p.m; ++i) {
+            if (dense[i] != 0.0) {
+                again.array[i] = dense[i];
+                again.index[again.count++] = i;
+            }
+        }
+        lent.ftranForUpdate(again, 0.05);
+        unit.clear();
+        const int position = step % 3 == 2 ? (row_out + 1) % p.m : row_out;
+        unit.array[position] = 1.0;
+        unit.index[unit.count++] = position;
+        lent.btran(unit, 0.0);
+        ASSERT_TRUE(plain.update(column, row_out)) << "step " << step;
+        ASSERT_TRUE(lent.update(again, row_out)) << "step " << step;
+        p.basic_index[row_out] = entering;
+        for (bool transpose : {false, true}) {
+            model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
+            model::HVector w;
+            w.copyFrom(v);
+            if (transpose) {
+                plain.btran(v, 1.0);
+                lent.btran(w, 1.0);
+            } else {
+                plain.ftran(v, 1.0);
+                lent.ftran(w, 1.0);
+            }
+            ASSERT_EQ(v.array, w.array) << "step " << step << " transpose " << transpose;
+        }
+    }
+}
+
 // Updates until the factor advises a build (at most 400), with the update limit out of reach.
 int UpdatesUntilAdvised(Problem& p, unsigned seed) {
     model::Factor factor;
