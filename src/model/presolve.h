@@ -24,15 +24,17 @@
 //                      and the costs alike (c -= (c_j / a_ij) row_i, the constant gains
 //                      c_j b / a_ij). Postsolve: x_j basic, y_i = (c_j - sum_r a_rj y_r) / a_ij,
 //                      which leaves every other reduced cost as the reduced model had it.
-//   slack column       x_j alone in row i, its bounds not implied, with c_j = 0: x_j is the
-//                      row's slack. Out it goes, the row keeping the range of r^T x over
-//                      x_j's box, [RL - max a x_j, RU - min a x_j]. Postsolve: y_i as the
-//                      reduced row had it, d_j = -a y_i; the reduced row at a side puts x_j at
-//                      the bound that gave it; a basic one makes x_j basic with the row at a
-//                      side, or x_j at a bound when the row reaches no side over x_j's box.
-//                      A column singleton with a cost in an inequality, implied free:
-//                      every optimum has y_i = c_j / a, the row at the side its sign asks
-//                      for, which becomes the equation.
+//                      A column singleton with a cost in an inequality, implied free: every
+//                      optimum has y_i = c_j / a, the row at the side its sign asks for,
+//                      which becomes the equation.
+//   slack column       x_j alone in row i, its bounds not implied, with c_j = 0 (or row i an
+//                      equation whose other columns keep, with c -= (c_j / a) row_i, the
+//                      cost signs the dual simplex starts from): x_j is the row's slack. Out
+//                      it goes, the row keeping the range of r^T x over x_j's box,
+//                      [RL - max a x_j, RU - min a x_j]. Postsolve: y_i = y'_i + c_j / a from
+//                      the reduced row's y'_i, d_j = -a y'_i; the reduced row at a side puts
+//                      x_j at the bound that gave it; a basic one makes x_j basic with the row
+//                      at a side, or x_j at a bound when the row reaches no side over its box.
 //   doubleton          as an implied free column, the equation  a x_j + a_k x_k = b  with
 //   equation           x_j's bounds not implied: they become bounds of x_k. If x_k ends at
 //                      one of them, x_j is nonbasic at its bound, x_k basic, and y_i grows by
