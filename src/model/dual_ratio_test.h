@@ -65,6 +65,8 @@ class DualRatioTest {
     // Moves the pending breakpoints with ratio <= bound (all of them with `all`) to the heap;
     // returns how many came.
     std::size_t admit(double bound, bool all);
+    // Heap order: the smaller ratio first; of equal ratios (degenerate rows have many) the
+    // larger column index, so logicals before structurals, whatever the order of the row.
     static bool later(const Candidate& x, const Candidate& y) {
         return x.ratio > y.ratio || (x.ratio == y.ratio && x.j < y.j);
     }
