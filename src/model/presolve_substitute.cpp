@@ -20,7 +20,9 @@ constexpr double kCancelled = 1e-12;
 
 bool Presolver::impliedFree(int j) {
     const int count = a_.col_count[j];
-    if (count > 1 && !options_.substitution) return false;
+    // (queued for a change of its cost alone, a column's implied bounds are as they were)
+    if (count > 1 && (!options_.substitution || !bounds_unchecked_[j])) return false;
+    bounds_unchecked_[j] = 0;
     bool any_equation = false;
     double col_largest = 0.0;
     for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
@@ -30,9 +32,6 @@ bool Presolver::impliedFree(int j) {
     // a column singleton with a cost in an inequality: see below
     const bool singleton_inequality = count == 1 && !any_equation && cost_[j] != 0.0;
     if (!any_equation && !singleton_inequality) return false;
-    // (only a change of the cost since the last look: the implied bounds are as they were)
-    if (!bounds_unchecked_[j] && !singleton_inequality) return false;
-    bounds_unchecked_[j] = 0;
     double implied_lower = -kInf, implied_upper = kInf;
     const double l = lower_[j], u = upper_[j];
     for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
