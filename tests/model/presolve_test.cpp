@@ -204,6 +204,12 @@ std::vector<Case> Cases() {
                      Build(kMin, {1, 3, 2}, {0, 0, 0}, {kInf, 5, 4},
                            {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
                      ReductionKind::kFixedColumn, 2, 2});
+    // the other way round: x1 (twice x0's entries, cost 3 < 2 x 2) has no upper bound, so
+    // d_1 >= 0 and d_0 = (d_1 + 1) / 2 > 0: x0 = 0
+    cases.push_back({"duplicate column dominated by the other's bounds",
+                     Build(kMin, {2, 3, 2}, {0, 0, 0}, {5, kInf, 4},
+                           {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
+                     ReductionKind::kFixedColumn, 2, 2});
     // x1, alone in the equation r0 without an upper bound, gives w_0 <= 1; with w_1 >= 0
     // that makes d_0 = 3 - w_0 + w_1 >= 2 > 0: x0 = 0 (x3's cost, 0.5 - 1 < 0 if x1 were r0's
     // slack, keeps x1 in); then r1 bounds x2, and r0 is a doubleton
