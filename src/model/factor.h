@@ -6,7 +6,8 @@
 // Build. Gaussian elimination picks m pivots (row r_t, position k_t), t = 0..m-1, first the
 // singletons and triangular parts (no fill, no arithmetic), then by Markowitz order with a
 // relative threshold on the rest: |b_rk| >= u * max_i |b_ik| over the active column; once
-// the active submatrix is 40% full it is finished as a dense array. It gives
+// the active submatrix is 40% full it is finished as a dense array (whose etas the ordinary
+// solves keep as a dense block too, for loops over contiguous memory). It gives
 //     L^{-1} B = U,
 // L^{-1} the product of the column etas of the elimination, U upper triangular once its rows
 // and columns are put in pivot order. Each position k is tied to its pivot row r(k) for good.
@@ -141,6 +142,11 @@ class Factor {
     // hypersparse and keeps the vector's index valid; without, it runs the ordinary loop,
     // after which only U, U^T and L^T leave the index valid.
     void solveL(HVector& v, bool hyper);
+    // The dense block's part of the ordinary L and L^T solves; `work` counts as the sparse
+    // etas would.
+    void solveLDense(double* x, long long& work);
+    int solveLTransposeDense(double* x, int* listed, int num_listed, long long& work);
+    void setupDenseL(const std::vector<int>& slot_rows, int pivots);
     void solveR(HVector& v, bool hyper);
     void solveU(HVector& v, bool hyper);
     void solveUTranspose(HVector& v, bool hyper);
@@ -192,6 +198,18 @@ class Factor {
     std::vector<double> lc_value_;
     std::vector<int> lr_start_, lr_count_, lr_index_;
     std::vector<double> lr_value_;
+    // The etas of the dense finish once more as a dense block, for the ordinary solves: its
+    // slots hold the rows of its pivots in order, then the rows it left unpivoted; entry
+    // (s, t) is the multiplier of pivot t at slot s (> t), column-major in ld_col_ and
+    // row-major in ld_row_. Its etas are l_rows_[ld_eta_begin_ ..), its pivots
+    // pivot_rows_[ld_order_begin_ .. + ld_pivots_); row i's list starts with
+    // lr_sparse_count_[i] entries from the etas before it.
+    std::vector<int> ld_rows_;
+    int ld_pivots_ = 0;
+    int ld_eta_begin_ = 0;
+    int ld_order_begin_ = 0;
+    std::vector<double> ld_col_, ld_row_, ld_x_;
+    std::vector<int> lr_sparse_count_;
 
     // U in row space: diagonal by row; column-wise by row of the column (off-diagonal row
     // indices), and row-wise (column rows), both with room to grow by updates.

@@ -51,6 +51,8 @@ void Factor::startBuild() {
     position_of_row_.assign(m, -1);
     pivot_rows_.clear();
     l_rows_.clear();
+    ld_pivots_ = 0;
+    ld_rows_.clear();
     lc_start_.assign(m, 0);
     lc_count_.assign(m, 0);
     lc_index_.clear();
@@ -308,12 +310,16 @@ void Factor::assembleFactor(const std::vector<int>& deficient) {
     }
     lr_index_.assign(lr_total, 0);
     lr_value_.assign(lr_total, 0.0);
-    for (int p : l_rows_) {
+    lr_sparse_count_.assign(m, 0);
+    for (int t = 0; t < static_cast<int>(l_rows_.size()); ++t) {
+        const int p = l_rows_[t];
+        const bool sparse = ld_pivots_ == 0 || t < ld_eta_begin_;
         for (int e = lc_start_[p]; e < lc_start_[p] + lc_count_[p]; ++e) {
             const int i = lc_index_[e];
             const int at = lr_start_[i] + lr_count_[i]++;
             lr_index_[at] = p;
             lr_value_[at] = lc_value_[e];
+            if (sparse) ++lr_sparse_count_[i];
         }
     }
     build_fill_ = u_live_ + lr_total + m;

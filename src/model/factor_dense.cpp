@@ -17,6 +17,8 @@ void Factor::eliminateDense(const std::vector<int>& rows, const std::vector<int>
     // rows are swapped as they are chosen (row_id says which row each slot holds).
     std::vector<int> row_id(rows);
     int done = 0;
+    const int eta_begin = static_cast<int>(l_rows_.size());
+    const int order_begin = static_cast<int>(pivot_rows_.size());
     for (int c = 0; c < num_cols; ++c) {
         double* col = dense.data() + static_cast<size_t>(c) * num_rows;
         int best = -1;
@@ -62,6 +64,39 @@ void Factor::eliminateDense(const std::vector<int>& rows, const std::vector<int>
         // contiguous inner loops: some four entries in the time of one of a sparse loop
         build_work_ += 0.25 * static_cast<double>(num_rows - done) * (num_cols - c);
     }
+    ld_eta_begin_ = eta_begin;
+    ld_order_begin_ = order_begin;
+    setupDenseL(row_id, done);
+}
+
+}  // namespace model
+
+namespace model {
+
+namespace {
+// Blocks with fewer slots stay with the sparse etas alone.
+constexpr int kDenseBlockMinSlots = 16;
+}  // namespace
+
+void Factor::setupDenseL(const std::vector<int>& slot_rows, int pivots) {
+    const int slots = static_cast<int>(slot_rows.size());
+    ld_pivots_ = 0;
+    if (slots < kDenseBlockMinSlots || pivots == 0) return;
+    std::vector<int> slot_of(m_, -1);
+    for (int s = 0; s < slots; ++s) slot_of[slot_rows[s]] = s;
+    ld_rows_ = slot_rows;
+    ld_col_.assign(static_cast<size_t>(slots) * pivots, 0.0);
+    ld_row_.assign(static_cast<size_t>(slots) * pivots, 0.0);
+    ld_x_.assign(slots, 0.0);
+    for (int t = 0; t < pivots; ++t) {
+        const int r = slot_rows[t];
+        for (int e = lc_start_[r]; e < lc_start_[r] + lc_count_[r]; ++e) {
+            const int s = slot_of[lc_index_[e]];
+            ld_col_[static_cast<size_t>(t) * slots + s] = lc_value_[e];
+            ld_row_[static_cast<size_t>(s) * pivots + t] = lc_value_[e];
+        }
+    }
+    ld_pivots_ = pivots;
 }
 
 }  // namespace model

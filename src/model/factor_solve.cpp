@@ -88,14 +88,60 @@ void Factor::solveL(HVector& v, bool hyper) {
         solve_work_ += static_cast<double>(work);
         return;
     }
-    for (int p : l_rows_) {
+    const int sparse_end = ld_pivots_ > 0 ? ld_eta_begin_ : static_cast<int>(l_rows_.size());
+    for (int t = 0; t < sparse_end; ++t) {
+        const int p = l_rows_[t];
         const double xp = x[p];
         if (std::fabs(xp) < kTinyValue) continue;
         const int end = start[p] + count[p];
         work += count[p];
         for (int e = start[p]; e < end; ++e) x[index[e]] -= value[e] * xp;
     }
+    if (ld_pivots_ > 0) solveLDense(x, work);
     solve_work_ += static_cast<double>(work) + static_cast<double>(l_rows_.size());
+}
+
+// The block's etas in pivot order, as the sparse loop takes them: the same operations on
+// each entry in the same order (the multipliers it dropped are zeros here).
+void Factor::solveLDense(double* x, long long& work) {
+    const int slots = static_cast<int>(ld_rows_.size());
+    const int* rows = ld_rows_.data();
+    double* xd = ld_x_.data();
+    for (int s = 0; s < slots; ++s) xd[s] = x[rows[s]];
+    for (int t = 0; t < ld_pivots_; ++t) {
+        const double xp = xd[t];
+        if (std::fabs(xp) < kTinyValue) continue;
+        work += lc_count_[rows[t]];
+        const double* column = ld_col_.data() + static_cast<size_t>(t) * slots;
+        for (int s = t + 1; s < slots; ++s) xd[s] -= column[s] * xp;
+    }
+    for (int s = 0; s < slots; ++s) x[rows[s]] = xd[s];
+}
+
+// The block's rows in reverse pivot order, each to the earlier pivots of the block and,
+// through its row list, to the pivots before the block. Returns the new count listed.
+int Factor::solveLTransposeDense(double* x, int* listed, int num_listed, long long& work) {
+    const int slots = static_cast<int>(ld_rows_.size());
+    const int pivots = ld_pivots_;
+    const int* rows = ld_rows_.data();
+    double* xd = ld_x_.data();
+    for (int s = 0; s < slots; ++s) xd[s] = x[rows[s]];
+    for (int t = pivots - 1; t >= 0; --t) {
+        const int i = rows[t];
+        const double xi = xd[t];
+        if (std::fabs(xi) < kTinyValue) {
+            xd[t] = 0.0;
+            continue;
+        }
+        work += lr_count_[i];
+        const int end = lr_start_[i] + lr_sparse_count_[i];
+        for (int e = lr_start_[i]; e < end; ++e) x[lr_index_[e]] -= lr_value_[e] * xi;
+        const double* row = ld_row_.data() + static_cast<size_t>(t) * pivots;
+        for (int p = 0; p < t; ++p) xd[p] -= row[p] * xi;
+        listed[num_listed++] = i;
+    }
+    for (int s = 0; s < slots; ++s) x[rows[s]] = xd[s];
+    return num_listed;
 }
 
 void Factor::solveR(HVector& v, bool hyper) {
@@ -265,17 +311,27 @@ void Factor::solveLTranspose(HVector& v, bool hyper) {
     int* listed = v.index.data();
     int num_listed = 0;
     const int* order = pivot_rows_.data();
-    for (int t = m_ - 1; t >= 0; --t) {
-        const int i = order[t];
-        const double xi = x[i];
-        if (std::fabs(xi) < kTinyValue) {
-            x[i] = 0.0;
-            continue;
+    // with a dense block: the rows after its pivots, the block, then the rows before it
+    const int block_end = ld_pivots_ > 0 ? ld_order_begin_ + ld_pivots_ : 0;
+    int t = m_ - 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int stop = pass == 0 ? block_end : 0;
+        for (; t >= stop; --t) {
+            const int i = order[t];
+            const double xi = x[i];
+            if (std::fabs(xi) < kTinyValue) {
+                x[i] = 0.0;
+                continue;
+            }
+            const int end = start[i] + count[i];
+            work += count[i];
+            for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
+            listed[num_listed++] = i;
         }
-        const int end = start[i] + count[i];
-        work += count[i];
-        for (int e = start[i]; e < end; ++e) x[index[e]] -= value[e] * xi;
-        listed[num_listed++] = i;
+        if (pass == 0 && ld_pivots_ > 0) {
+            num_listed = solveLTransposeDense(x, listed, num_listed, work);
+            t = ld_order_begin_ - 1;
+        }
     }
     v.count = num_listed;
     solve_work_ += static_cast<double>(work) + m_;

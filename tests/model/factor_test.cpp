@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FactorSolve,
                                            Shape{60, 0.0, 60, 3, 0, 4},  // all bump
                                            Shape{200, 0.4, 40, 3, 0,
                                                  5},  // logicals, triangle and a bump
-                                           Shape{300, 0.2, 120, 6, 0, 6}  // a denser bump
+                                           Shape{300, 0.2, 120, 6, 0, 6},  // a denser bump
+                                           Shape{150, 0.1, 120, 30, 0, 7}  // ends dense
                                            ));
 
 // A permuted triangular basis is pivoted by the triangular pass alone, without fill; a

@@ -85,9 +85,11 @@ void PrintTo(const SingularCase& c, std::ostream* out) {
 class FactorSingular : public ::testing::TestWithParam<SingularCase> {};
 
 // On a small basis the dependence shows in the dense end of the build, on a large sparse
-// bump already in its Markowitz part.
+// bump already in its Markowitz part; a bump with many entries per column ends in a dense
+// block that the ordinary solves take as one.
 TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {
-    for (const Shape& shape : {Shape{40, 0.3, 16, 3, 0, 31}, Shape{300, 0.3, 200, 3, 0, 31}}) {
+    for (const Shape& shape : {Shape{40, 0.3, 16, 3, 0, 31}, Shape{300, 0.3, 200, 3, 0, 31},
+                               Shape{60, 0.0, 60, 20, 0, 31}}) {
         SCOPED_TRACE(shape.m);
         Problem p = factor_test::RandomProblem(shape);
         GetParam().spoil(p);
