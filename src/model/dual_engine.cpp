@@ -443,7 +443,7 @@ DualEngine::Step DualEngine::iterate() {
     }
     if (need_rebuild_) return Step::kContinue;
 
-    const int p = pricing_.choose();
+    const int p = pricing_.choose(basic_index_, x_, lower_, upper_);
     if (p < 0) {
         if (!fresh_) {
             need_rebuild_ = true;

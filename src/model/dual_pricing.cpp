@@ -32,6 +32,8 @@ void DualRowPricing::computeInfeasibilities(const std::vector<int>& basic_index,
                                             const std::vector<double>& lower,
                                             const std::vector<double>& upper, double tolerance) {
     tolerance_ = tolerance;
+    stale_ = false;
+    changed_ = 0;
     const int m = static_cast<int>(basic_index.size());
     infeasibility_.resize(m);
     for (int i = 0; i < m; ++i) {
@@ -40,11 +42,18 @@ void DualRowPricing::computeInfeasibilities(const std::vector<int>& basic_index,
     }
 }
 
+bool DualRowPricing::countChanges(int count) {
+    changed_ += count;
+    if (changed_ > kDenseChange * static_cast<double>(infeasibility_.size())) stale_ = true;
+    return stale_;
+}
+
 void DualRowPricing::updateInfeasibilities(const HVector& changed,
                                            const std::vector<int>& basic_index,
                                            const std::vector<double>& x,
                                            const std::vector<double>& lower,
                                            const std::vector<double>& upper) {
+    if (countChanges(changed.count)) return;
     for (int k = 0; k < changed.count; ++k) {
         const int i = changed.index[k];
         const int j = basic_index[i];
@@ -56,6 +65,13 @@ void DualRowPricing::primalStep(const HVector& column, double theta,
                                 const std::vector<int>& basic_index, std::vector<double>& x,
                                 const std::vector<double>& lower,
                                 const std::vector<double>& upper) {
+    if (countChanges(column.count)) {
+        for (int k = 0; k < column.count; ++k) {
+            const int i = column.index[k];
+            x[basic_index[i]] -= theta * column.array[i];
+        }
+        return;
+    }
     for (int k = 0; k < column.count; ++k) {
         const int i = column.index[k];
         const int j = basic_index[i];
@@ -69,12 +85,16 @@ void DualRowPricing::updateInfeasibility(int i, const std::vector<int>& basic_in
                                          const std::vector<double>& x,
                                          const std::vector<double>& lower,
                                          const std::vector<double>& upper) {
+    if (stale_) return;
     const int j = basic_index[i];
     infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance_);
 }
 
 // Compares delta_i^2 / w_i by products: no division, and no branch but the rare new best.
-int DualRowPricing::choose() const {
+int DualRowPricing::choose(const std::vector<int>& basic_index, const std::vector<double>& x,
+                           const std::vector<double>& lower, const std::vector<double>& upper) {
+    if (stale_) computeInfeasibilities(basic_index, x, lower, upper, tolerance_);
+    changed_ = 0;
     int best = -1;
     double best_infeasibility = 0.0, best_weight = 1.0;
     const int m = static_cast<int>(infeasibility_.size());

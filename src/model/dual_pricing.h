@@ -14,7 +14,10 @@
 //     w_p := max(w_p / alpha_pq^2, 1),   w_i := max(w_i, (alpha_iq / alpha_pq)^2 w_p).
 //
 // The squared violations delta_i^2 (0 within the tolerance) are kept by position and
-// refreshed only where x_B changes, so that choosing a row reads two flat arrays.
+// refreshed only where x_B changes, so that choosing a row reads two flat arrays. Changes
+// between two choices over more than kDenseChange m positions in all leave the violations to
+// be computed afresh by the next choice instead (one pass over m, where refreshing a dense
+// column and dense flips would take two).
 #pragma once
 
 #include <vector>
@@ -26,6 +29,8 @@ namespace model {
 
 class DualRowPricing {
   public:
+    static constexpr double kDenseChange = 0.6;
+
     void setup(int num_row, DualPricing mode);
     // All weights 1 (exact for the all-logical basis).
     void reset();
@@ -52,8 +57,9 @@ class DualRowPricing {
                              const std::vector<double>& x, const std::vector<double>& lower,
                              const std::vector<double>& upper);
 
-    // The position of largest delta^2 / w among the violations kept, or -1 when there is none.
-    int choose() const;
+    // The position of largest delta^2 / w among the violations, or -1 when there is none.
+    int choose(const std::vector<int>& basic_index, const std::vector<double>& x,
+               const std::vector<double>& lower, const std::vector<double>& upper);
 
     // After the pivot at position p: `column` is alpha_q by position, `tau` = B^-1 rho (steepest
     // edge only; ignored by devex), rho_norm2 = ||rho||^2, leaving_norm2 = ||a_p||^2 of the
@@ -68,6 +74,10 @@ class DualRowPricing {
     std::vector<double> weight_;
     std::vector<double> infeasibility_;  // delta_i^2, 0 within the tolerance
     double tolerance_ = 0.0;
+    bool stale_ = false;  // the violations are to be computed afresh
+    int changed_ = 0;     // positions refreshed since the last choice
+    // Counts `count` changed positions; true when the violations are (now) to be computed afresh.
+    bool countChanges(int count);
 };
 
 }  // namespace model

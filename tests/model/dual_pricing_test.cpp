@@ -1,6 +1,8 @@
 // Row pricing of the dual simplex: the violations it keeps by position follow the basic
 // values where they are refreshed or moved by the primal step, only violations beyond the relative
-// tolerance count, and the row of largest delta^2 / w is chosen.
+// tolerance count, and the row of largest delta^2 / w is chosen. With four rows, changes at
+// one or two positions are refreshed there, at three or more they are left to the next choice
+// to compute afresh: both must choose the same.
 #include "model/dual_pricing.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues
     // column 0 is inside; 1 is 4 above its upper bound; 2 is 1e-6 below 10, within
     // 1e-7 (1 + 10); column 3 is at its bound
     pricing.computeInfeasibilities(basic_index, x, lower, upper, 1e-7);
-    EXPECT_EQ(pricing.choose(), 3);
+    EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), 3);
 
     // column 3 falls 5 below its lower bound: refreshed, it wins (25 > 16)
     x[3] = -5.0;
@@ -32,14 +34,15 @@ TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues
     changed.setup(4);
     changed.index[changed.count++] = 0;
     pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
-    EXPECT_EQ(pricing.choose(), 0);
+    EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), 0);
 
     // both back inside their bounds: no row left
     x[1] = 2.0;
     x[3] = 0.25;
     changed.index[changed.count++] = 3;
+    changed.index[changed.count++] = 2;
     pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
-    EXPECT_EQ(pricing.choose(), -1);
+    EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), -1);
 
     // the primal step x_B -= theta alpha moves column 2 (position 2) to 8, 2 below its bound,
     // and column 0 (position 1) to 0.75, inside
@@ -53,7 +56,7 @@ TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues
     pricing.primalStep(alpha, 2.0, basic_index, x, lower, upper);
     EXPECT_DOUBLE_EQ(x[2], 8.0);
     EXPECT_DOUBLE_EQ(x[0], 0.75);
-    EXPECT_EQ(pricing.choose(), 2);
+    EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), 2);
 }
 
 }  // namespace
