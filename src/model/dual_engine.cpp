@@ -44,6 +44,12 @@ constexpr long long kIterationAllowance = 100000;
 constexpr long long kMinStallWindow = 5000;
 constexpr long long kStallWindowPerColumn = 1;
 constexpr double kProgress = 1e-9;
+// Pan's method gives way to the auxiliary problem after kPanWindow iterations without a new
+// least sum of dual infeasibilities (by more than kPanProgress relative); it pivots on
+// |alpha_iq| above kPanPivotTolerance only.
+constexpr long long kPanWindow = 300;
+constexpr double kPanProgress = 1e-9;
+constexpr double kPanPivotTolerance = 1e-7;
 
 bool isBoxed(double l, double u) {
     return std::isfinite(l) && std::isfinite(u) && l < u;
@@ -163,7 +169,7 @@ int DualEngine::mendDualInfeasibilities() {
         if (position_[j] >= 0 || move_[j] == Move::kNone || !wrongSign(j)) continue;
         if (isBoxed(lower_[j], upper_[j])) {
             placeNonbasic(j, move_[j] == Move::kUp);
-        } else {
+        } else if (phase_ != 0) {
             cost_[j] -= d_[j];
             d_[j] = 0.0;
             shifted_ = true;
@@ -272,6 +278,10 @@ bool DualEngine::rebuild() {
 // columns go to the bounds their reduced costs ask for.
 void DualEngine::enterPhase(int phase) {
     phase_ = phase;
+    if (phase == 0) {
+        pan_best_sum_ = kInf;
+        pan_best_iteration_ = iterations_;
+    }
     if (phase == 1) {
         auxiliaryBounds(base_lower_, base_upper_, lower_, upper_);
     } else {
@@ -435,6 +445,7 @@ DualEngine::Step DualEngine::iterate() {
         }
         if (handover_ != Handover::kNone) return Step::kDone;
     }
+    if (phase_ == 0) return panStep();
     if (stalled()) {
         status_ = SolveStatus::kStalled;
         message_ = "stalled: no progress of the dual objective, even with perturbed costs";
@@ -584,6 +595,131 @@ DualEngine::Step DualEngine::iterate() {
     return Step::kContinue;
 }
 
+// One iteration of Pan's method: the column with the largest dual infeasibility enters and
+// the basic column with the largest |alpha_iq| whose new reduced cost -d_q / alpha_iq has a
+// sign its bounds allow leaves. The primal values are ignored until phase 2.
+DualEngine::Step DualEngine::panStep() {
+    const double tol = ratio_tol_.dual_feasibility;
+    int q = -1;
+    double largest = 0.0, sum = 0.0;
+    for (int j = 0; j < nt_; ++j) {
+        if (position_[j] >= 0) continue;
+        const double l = base_lower_[j], u = base_upper_[j];
+        if (l == u || isBoxed(l, u)) continue;
+        const double v = std::isfinite(l) ? -d_[j] : std::isfinite(u) ? d_[j] : std::fabs(d_[j]);
+        if (v <= tol) continue;
+        sum += v;
+        if (v > largest) {
+            largest = v;
+            q = j;
+        }
+    }
+    if (q < 0) {
+        if (!fresh_) {
+            need_rebuild_ = true;
+            return Step::kContinue;
+        }
+        log("dual feasible after Pan's method: phase 2");
+        enterPhase(2);
+        return Step::kContinue;
+    }
+    if (sum < pan_best_sum_ * (1.0 - kPanProgress)) {
+        pan_best_sum_ = sum;
+        pan_best_iteration_ = iterations_;
+    } else if (iterations_ - pan_best_iteration_ > kPanWindow) {
+        log("Pan's method makes no progress: the auxiliary problem");
+        enterPhase(1);
+        return Step::kContinue;
+    }
+
+    column_.clear();
+    if (q < n_) {
+        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
+            column_.array[model_.a_index[k]] = model_.a_value[k];
+            column_.index[column_.count++] = model_.a_index[k];
+        }
+    } else {
+        column_.array[q - n_] = 1.0;
+        column_.index[column_.count++] = q - n_;
+    }
+    factor_.ftranForUpdate(column_, column_density_);
+    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+    int p = -1;
+    double best = kPanPivotTolerance;
+    for (int k = 0; k < column_.count; ++k) {
+        const int i = column_.index[k];
+        const double a = column_.array[i];
+        if (std::fabs(a) <= best) continue;
+        const int j = basic_index_[i];
+        const double l = base_lower_[j], u = base_upper_[j];
+        const bool has_lower = std::isfinite(l), has_upper = std::isfinite(u);
+        if (!has_lower && !has_upper) continue;
+        const bool new_positive = (d_[q] > 0.0) != (a > 0.0);  // sign of -d_q / a
+        if (!has_upper && !new_positive) continue;
+        if (!has_lower && new_positive) continue;
+        best = std::fabs(a);
+        p = i;
+    }
+    if (p < 0) {
+        log("Pan's method finds no leaving column: the auxiliary problem");
+        enterPhase(1);
+        return Step::kContinue;
+    }
+    const int leaving = basic_index_[p];
+
+    rho_.clear();
+    rho_.array[p] = 1.0;
+    rho_.index[rho_.count++] = p;
+    factor_.btran(rho_, rho_density_);
+    rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+    pivot_row_.compute(rho_, position_, row_);
+    const double alpha = column_.array[p];
+    const double alpha_row = row_.array[q];
+    if (std::fabs(alpha - alpha_row) > kPivotAgreement * (1.0 + std::fabs(alpha))) {
+        if (++failures_in_row_ > kMaxFailuresInRow || retreats_ >= kMaxRetreats) {
+            enterPhase(1);
+            return Step::kContinue;
+        }
+        if (fresh_) tighten("pivot row and column disagree", true);
+        need_rebuild_ = true;
+        return Step::kContinue;
+    }
+    double rho_norm2 = 0.0;
+    for (int k = 0; k < rho_.count; ++k)
+        rho_norm2 += rho_.array[rho_.index[k]] * rho_.array[rho_.index[k]];
+    if (pricing_.steepestEdge()) {
+        tau_.copyFrom(rho_);
+        factor_.ftran(tau_, tau_density_);
+        tau_density_ = 0.95 * tau_density_ + 0.05 * tau_.density();
+    }
+    const double theta_d = d_[q] / alpha;
+    for (int k = 0; k < row_.count; ++k) {
+        const int j = row_.index[k];
+        d_[j] -= theta_d * row_.array[j];
+    }
+    for (int k = 0; k < rho_.count; ++k) {
+        const int i = rho_.index[k];
+        y_[i] += theta_d * rho_.array[i];
+    }
+    d_[q] = 0.0;
+    d_[leaving] = -theta_d;
+
+    pricing_.update(p, column_, tau_, rho_norm2, alpha, column_norm2_[leaving]);
+    basic_index_[p] = q;
+    position_[q] = p;
+    move_[q] = Move::kNone;
+    position_[leaving] = -1;
+    pivot_row_.update(q, leaving);
+    placeNonbasic(leaving, d_[leaving] < 0.0);
+    if (!factor_.update(column_, p)) need_rebuild_ = true;
+
+    failures_in_row_ = 0;
+    fresh_ = false;
+    ++iterations_;
+    ++phase1_iterations_;
+    return Step::kContinue;
+}
+
 SimplexResult DualEngine::solve(const Basis* start) {
     start_time_ = std::chrono::steady_clock::now();
     setupBounds();
@@ -631,7 +767,10 @@ SimplexResult DualEngine::solve(const Basis* start) {
         else
             dual_infeasible = std::fabs(d_[j]) > tol;
     }
-    enterPhase(dual_infeasible ? 1 : 2);
+    if (!dual_infeasible)
+        enterPhase(2);
+    else
+        enterPhase(options_.dual_phase1 == DualPhase1::kPan ? 0 : 1);
     if (!rebuild()) {
         status_ = SolveStatus::kStalled;
         message_ = "numerical failure in the first factorisation";

@@ -7,7 +7,8 @@
 // (stricter factor pivots, shorter update runs, a larger pivot tolerance) when they are poor;
 // stricter pivots that do not halve the residuals are given up again.
 // Reduced costs of the wrong sign found there are mended: boxed columns flip, others have
-// their cost shifted (taken out with the perturbation). Optimality and infeasibility are
+// their cost shifted (taken out with the perturbation), except in Pan's method, which works
+// them away. Optimality and infeasibility are
 // only declared on fresh values.
 #pragma once
 
@@ -54,6 +55,7 @@ class DualEngine : EngineState {
     void removePerturbation();
     void tighten(const char* why, bool shorter);
     Step iterate();
+    Step panStep();
     Step optimalOrCleanup();
     void flipColumns(const std::vector<int>& flips);
     bool stalled();
@@ -77,7 +79,9 @@ class DualEngine : EngineState {
     HVector column_, rho_, row_, tau_, flip_;
     double column_density_ = 0.0, rho_density_ = 0.0, tau_density_ = 0.0, flip_density_ = 0.0;
 
-    int phase_ = 2;
+    int phase_ = 2;  // 0 Pan's method, 1 the auxiliary problem, 2 the model
+    double pan_best_sum_ = 0.0;
+    long long pan_best_iteration_ = 0;
     bool fresh_ = false;
     bool need_rebuild_ = true;
     bool perturbed_ = false;

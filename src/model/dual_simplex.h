@@ -17,14 +17,19 @@
 //     theta_p = delta_p / alpha_pq, the update of d, the weights and the factor.
 // No candidate in the ratio test is a dual ray: the model is infeasible.
 //
-// Dual phase 1 is the auxiliary-problem method: while some reduced cost has a sign that no
-// bound flip can mend (a free column, or one with a single finite bound), the same
-// iteration runs on the model with the bounds replaced by a box around zero (free
-// [-1000, 1000], lower only [0, 1], upper only [-1, 0], boxed and fixed [0, 0]), whose
-// optimum minimises the dual infeasibility. When it leaves some, the dual is infeasible and
-// the primal decides (unbounded, or infeasible). Free columns enter early: their reduced
-// cost is zero, so they are the first breakpoints of the ratio test, and once basic they
-// never leave.
+// Dual phase 1 starts with Pan's method while some reduced cost has a sign that no bound
+// flip can mend (a free column, or one with a single finite bound): the column with the
+// largest such infeasibility |d_q| enters, and of the basic columns whose new reduced cost
+// -d_q / alpha_iq has a sign their bounds allow (never a free one), the one with the largest
+// |alpha_iq| leaves; the primal values play no part. Pan's method is not monotone: when the
+// sum of the dual infeasibilities has not reached a new least value for a few hundred
+// iterations, or no column can leave, the auxiliary-problem method takes over from the
+// basis reached: the same iteration as phase 2 on the model with the bounds replaced by a
+// box around zero (free [-1000, 1000], lower only [0, 1], upper only [-1, 0], boxed and
+// fixed [0, 0]), whose optimum minimises the dual infeasibility. When it leaves some, the
+// dual is infeasible and the primal decides (unbounded, or infeasible). Free columns enter
+// early: their reduced cost is zero, so they are the first breakpoints of the ratio test,
+// and once basic they never leave.
 //
 // The costs are perturbed by small random amounts at the start against dual degeneracy;
 // the perturbation is taken out at the end. When only boxed columns then have reduced costs

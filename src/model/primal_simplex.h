@@ -52,6 +52,10 @@ enum class Pricing { kDevex, kSteepestEdge, kDantzig };
 // the start.
 enum class Perturbation { kOnStall, kWhenDegenerate, kFromStart };
 
+// How the dual simplex reaches a dual feasible basis (dual_simplex.h): Pan's method, which
+// gives way to the auxiliary problem when it makes no progress, or the auxiliary problem alone.
+enum class DualPhase1 { kPan, kAuxiliary };
+
 struct SimplexOptions {
     double time_limit = kInf;                      // seconds of wall time
     long long iteration_limit = -1;                // negative: none
@@ -69,6 +73,7 @@ struct SimplexOptions {
     // Phase 1 steps past breakpoints while the sum of infeasibilities falls (else it stops at
     // the first bound reached).
     bool long_step_phase1 = true;
+    DualPhase1 dual_phase1 = DualPhase1::kPan;
     // Internal, for tests of the stall guards (negative: the defaults). A run without progress
     // of its phase objective over stall_window iterations perturbs the bounds, and after four
     // such rounds ends as stalled (default max(20000, 4 (n + m)); the dual simplex perturbs

@@ -17,6 +17,7 @@
 
 namespace {
 
+using model::DualPhase1;
 using model::DualPricing;
 using model::kInf;
 using model::SolveStatus;
@@ -31,8 +32,10 @@ TEST_P(DualCases, ReachesTheKnownVerdict) {
             model::SimplexOptions options;
             options.perturbation =
                 perturb ? model::Perturbation::kFromStart : model::Perturbation::kOnStall;
+            options.dual_phase1 = perturb ? DualPhase1::kPan : DualPhase1::kAuxiliary;
             const model::SimplexResult r = model::solveDual(m, options, nullptr, pricing);
-            SCOPED_TRACE(std::string(c.name) + (perturb ? ", perturbed" : ", unperturbed") +
+            SCOPED_TRACE(std::string(c.name) +
+                         (perturb ? ", perturbed, Pan" : ", unperturbed, auxiliary") +
                          (pricing == DualPricing::kDevex ? ", devex" : ", steepest edge"));
             ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
             if (c.status != SolveStatus::kOptimal) continue;
@@ -60,7 +63,8 @@ TEST(DualSimplex, OptimalBasisRestartsWithoutIterations) {
 // Random feasible models: the dual reaches the primal's verdict and optimum, and its point
 // meets the optimality conditions. With `box` every column gets finite bounds, so that the
 // dual needs no phase 1 and its ratio test flips bounds.
-void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing) {
+void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing,
+                                  DualPhase1 phase1 = DualPhase1::kPan) {
     std::mt19937 rng(seed);
     int optimal = 0, unbounded = 0;
     for (int trial = 0; trial < 150; ++trial) {
@@ -75,7 +79,9 @@ void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing) 
             }
         }
         const model::SimplexResult primal = model::solvePrimal(m, {});
-        const model::SimplexResult dual = model::solveDual(m, {}, nullptr, pricing);
+        model::SimplexOptions options;
+        options.dual_phase1 = phase1;
+        const model::SimplexResult dual = model::solveDual(m, options, nullptr, pricing);
         SCOPED_TRACE("seed " + std::to_string(seed) + " trial " + std::to_string(trial));
         ASSERT_EQ(dual.status, primal.status)
             << model::statusName(dual.status) << " " << dual.message;
@@ -94,6 +100,7 @@ void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing) 
 TEST(DualSimplex, RandomModelsAgreeWithThePrimal) {
     expectAgreementWithThePrimal(12345, false, DualPricing::kSteepestEdge);
     expectAgreementWithThePrimal(999, false, DualPricing::kDevex);
+    expectAgreementWithThePrimal(4711, false, DualPricing::kSteepestEdge, DualPhase1::kAuxiliary);
 }
 
 TEST(DualSimplex, BoxedRandomModelsAgreeWithThePrimal) {
