@@ -206,6 +206,26 @@ SimplexResult postsolve(const Model& m, const PresolveResult& p, const SimplexRe
                 }
                 break;
             }
+            case ReductionKind::kParallelRow: {
+                // row k = alpha row i; row i's sides were tightened by k's
+                const int i = e.other, k = e.row;
+                const double alpha = e.a;
+                row_st[k] = BasisStatus::kBasic;
+                y[k] = 0.0;
+                const BasisStatus st = row_st[i];
+                if (!Nonbasic(st) || st == BasisStatus::kAtZero || y[i] == 0.0) break;
+                bool at_lower = st == BasisStatus::kAtLower;
+                if (st == BasisStatus::kFixed) at_lower = s * y[i] >= 0;
+                const bool from_k =
+                    at_lower ? e.new_lower != e.old_lower : e.new_upper != e.old_upper;
+                if (!from_k) break;
+                // the same multiple of the same entries: no reduced cost changes
+                y[k] = y[i] / alpha;
+                y[i] = 0.0;
+                row_st[i] = BasisStatus::kBasic;
+                row_st[k] = at_lower == (alpha > 0) ? BasisStatus::kAtLower : BasisStatus::kAtUpper;
+                break;
+            }
             case ReductionKind::kMergedColumns: {
                 // x_j holds x_j + alpha x_k
                 const int j = e.other, k = e.col;

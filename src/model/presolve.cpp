@@ -191,7 +191,7 @@ void Presolver::run() {
         }
         // the searches for duplicates and dual bounds look at every column: a few rounds only
         if (done_ || round == kDuplicateRounds) break;
-        const int found = duplicateColumns();
+        const int found = duplicateColumns() + parallelRows();
         if (found + dominatedByDualBounds() == 0) break;
     }
     if (!done_) buildReduced();

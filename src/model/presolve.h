@@ -44,6 +44,10 @@
 //                      of them at a bound (d_k = alpha d_j). Otherwise d_k = alpha d_j + delta,
 //                      delta = c_k - alpha c_j: where x_j's bounds give alpha s d_j a sign
 //                      and s delta the same strictly, x_k goes to the bound s d_k asks for.
+//   parallel rows      a_k = alpha a_i: row k's sides, divided by alpha, tighten row i's, and
+//                      row k goes. Postsolve: where row i ends at a side that came from row
+//                      k, its dual moves there (y_k = y_i / alpha, y_i = 0, row i basic);
+//                      otherwise y_k = 0, row k basic.
 //   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
 //                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
 //                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
@@ -79,6 +83,8 @@ enum class ReductionKind {
                      // side: which side of an inequality became the equation (+1 RL, -1 RU)
     kSlackColumn,    // row, col, a; old_lower/old_upper = RL, RU before; row list
     kMergedColumns,  // col (out), other = the column kept, a = alpha; old bounds of other
+    kParallelRow,    // row (out), other = the row kept, a = alpha; its sides before (old_)
+                     // and after (new_)
     kDoubleton,      // row, col (out), a, value = b, cost = c_j; row list: the other column k;
                      // column list; old and new bounds of k
 };

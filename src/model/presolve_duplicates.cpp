@@ -1,5 +1,5 @@
-// Duplicate columns: columns whose entries are multiples of one another, found by a hash of
-// their rows and their entries scaled by the first.
+// Duplicate columns and parallel rows: columns (rows) whose entries are multiples of one
+// another, found by a hash of their rows (columns) and their entries scaled by the first.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +19,96 @@ bool Same(double a, double b) {
     return std::fabs(a - b) <= kSameEntry * std::max(std::fabs(a), std::fabs(b));
 }
 
+// The hash of a list of (index, entry) sorted by index, the entries scaled by the first.
+std::uint64_t HashOf(const std::vector<std::pair<int, double>>& entries) {
+    const double first = entries[0].second;
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const auto& [i, v] : entries) {
+        // the scaled entry to 20 bits or so: equal multiples hash alike
+        const auto q = static_cast<std::int64_t>(std::llround(v / first * 1048576.0));
+        h = (h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL;
+        h = (h ^ static_cast<std::uint64_t>(q)) * 1099511628211ULL;
+    }
+    return h;
+}
+
 }  // namespace
+
+int Presolver::parallelRows() {
+    std::vector<std::pair<std::uint64_t, int>> keys;
+    std::vector<std::pair<int, double>> entries;
+    for (int i = 0; i < m_.num_row; ++i) {
+        if (!row_on_[i] || a_.row_count[i] < 2) continue;
+        entries.clear();
+        for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e])
+            entries.emplace_back(a_.col[e], a_.value[e]);
+        std::sort(entries.begin(), entries.end());
+        keys.emplace_back(HashOf(entries), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<double> value_in_col(static_cast<std::size_t>(m_.num_col), 0.0);
+    int removed = 0;
+    for (std::size_t g = 0; g < keys.size() && !done_;) {
+        std::size_t end = g + 1;
+        while (end < keys.size() && keys[end].first == keys[g].first) ++end;
+        if (end - g > 1) {
+            const int i = keys[g].second;
+            for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e])
+                value_in_col[a_.col[e]] = a_.value[e];
+            for (std::size_t q = g + 1; q < end && !done_; ++q) {
+                const int k = keys[q].second;
+                if (!row_on_[k] || a_.row_count[k] != a_.row_count[i]) continue;
+                const int e0 = a_.row_head[k];
+                const double vi = value_in_col[a_.col[e0]];
+                if (vi == 0.0) continue;
+                const double alpha = a_.value[e0] / vi;
+                bool same = true;
+                for (int e = a_.row_head[k]; e >= 0 && same; e = a_.row_next[e])
+                    same = Same(a_.value[e], alpha * value_in_col[a_.col[e]]);
+                if (!same) continue;
+                parallelPair(i, k, alpha);
+                ++removed;
+            }
+            for (int e = a_.row_head[i]; e >= 0; e = a_.row_next[e]) value_in_col[a_.col[e]] = 0.0;
+        }
+        g = end;
+    }
+    return removed;
+}
+
+// a_k = alpha a_i: row k's sides over alpha tighten row i's; row k goes.
+void Presolver::parallelPair(int i, int k, double alpha) {
+    const double from_lower = alpha > 0 ? row_lower_[k] / alpha : row_upper_[k] / alpha;
+    const double from_upper = alpha > 0 ? row_upper_[k] / alpha : row_lower_[k] / alpha;
+    double lower = row_lower_[i], upper = row_upper_[i];
+    if (from_lower > lower + presolveTolerance(from_lower)) lower = from_lower;
+    if (from_upper < upper - presolveTolerance(from_upper)) upper = from_upper;
+    if (lower > upper) {
+        if (lower - upper > presolveTolerance(std::max(std::fabs(lower), std::fabs(upper)))) {
+            infeasible("rows " + rowName(i) + " and " + rowName(k) +
+                       " are parallel with sides that exclude each other");
+            return;
+        }
+        // crossed by rounding: row i keeps its own side
+        if (lower != row_lower_[i])
+            lower = upper;
+        else
+            upper = lower;
+    }
+    Reduction r{ReductionKind::kParallelRow};
+    r.row = k;
+    r.other = i;
+    r.a = alpha;
+    r.old_lower = row_lower_[i];
+    r.old_upper = row_upper_[i];
+    r.new_lower = lower;
+    r.new_upper = upper;
+    out_.stack.push_back(r);
+    removeRow(k);
+    row_lower_[i] = lower;
+    row_upper_[i] = upper;
+    queueRow(i);
+}
 
 int Presolver::duplicateColumns() {
     const int n = m_.num_col;
@@ -31,15 +120,7 @@ int Presolver::duplicateColumns() {
         for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e])
             entries.emplace_back(a_.row[e], a_.value[e]);
         std::sort(entries.begin(), entries.end());
-        const double first = entries[0].second;
-        std::uint64_t h = 1469598103934665603ULL;
-        for (const auto& [i, v] : entries) {
-            // the scaled entry to 20 bits or so: equal multiples hash alike
-            const auto q = static_cast<std::int64_t>(std::llround(v / first * 1048576.0));
-            h = (h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL;
-            h = (h ^ static_cast<std::uint64_t>(q)) * 1099511628211ULL;
-        }
-        keys.emplace_back(h, j);
+        keys.emplace_back(HashOf(entries), j);
     }
     std::sort(keys.begin(), keys.end());
     std::vector<double> value_in_row(static_cast<std::size_t>(m_.num_row), 0.0);

@@ -67,6 +67,8 @@ class Presolver {
     // presolve_duplicates.cpp: one pass over the columns; how many it took out
     int duplicateColumns();
     bool duplicatePair(int j, int k, double alpha);
+    int parallelRows();
+    void parallelPair(int i, int k, double alpha);
     // presolve_dual.cpp: one pass; how many columns it fixed
     int dominatedByDualBounds();
     void addToRow(int r, int i, double factor);

@@ -210,6 +210,22 @@ std::vector<Case> Cases() {
                      Build(kMin, {2, 3, 2}, {0, 0, 0}, {5, kInf, 4},
                            {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
                      ReductionKind::kFixedColumn, 2, 2});
+    // r1 is twice r0 with the tighter side: r0 becomes x0 + x1 <= 3 and binds; its dual goes
+    // back to r1 (x0 = 0, x1 = 3)
+    cases.push_back({"parallel rows",
+                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                           {{{1, 1}, -kInf, 4}, {{2, 2}, -kInf, 6}, {{1, -1}, -kInf, 1}}),
+                     ReductionKind::kParallelRow, 2, 2});
+    // the same with r1 negated (and ranged): its lower side, over -2, is the upper side
+    cases.push_back({"parallel rows, a negative multiple",
+                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                           {{{1, 1}, -kInf, 4}, {{-2, -2}, -6, 20}, {{1, -1}, -kInf, 1}}),
+                     ReductionKind::kParallelRow, 2, 2});
+    // r1's side is the looser one: r0 binds, r1 keeps no dual
+    cases.push_back({"parallel rows, the kept row's side binding",
+                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                           {{{1, 1}, -kInf, 4}, {{2, 2}, -kInf, 10}, {{1, -1}, -kInf, 1}}),
+                     ReductionKind::kParallelRow, 2, 2});
     // x1, alone in the equation r0 without an upper bound, gives w_0 <= 1; with w_1 >= 0
     // that makes d_0 = 3 - w_0 + w_1 >= 2 > 0: x0 = 0 (x3's cost, 0.5 - 1 < 0 if x1 were r0's
     // slack, keeps x1 in); then r1 bounds x2, and r0 is a doubleton
