@@ -74,14 +74,19 @@ void Factor::eliminateDense(const std::vector<int>& rows, const std::vector<int>
 namespace model {
 
 namespace {
-// Blocks with fewer slots stay with the sparse etas alone.
+// Blocks with fewer slots, or with more entries (two copies of 32 MB at most), stay with
+// the sparse etas alone.
 constexpr int kDenseBlockMinSlots = 16;
+constexpr double kDenseBlockMaxEntries = 4e6;
 }  // namespace
 
 void Factor::setupDenseL(const std::vector<int>& slot_rows, int pivots) {
     const int slots = static_cast<int>(slot_rows.size());
     ld_pivots_ = 0;
-    if (slots < kDenseBlockMinSlots || pivots == 0) return;
+    if (slots < kDenseBlockMinSlots || pivots == 0 ||
+        static_cast<double>(slots) * pivots > kDenseBlockMaxEntries) {
+        return;
+    }
     std::vector<int> slot_of(m_, -1);
     for (int s = 0; s < slots; ++s) slot_of[slot_rows[s]] = s;
     ld_rows_ = slot_rows;
