@@ -36,9 +36,32 @@ void DualRowPricing::computeInfeasibilities(const std::vector<int>& basic_index,
     changed_ = 0;
     const int m = static_cast<int>(basic_index.size());
     infeasibility_.resize(m);
+    where_.assign(m, -1);
+    infeasible_.clear();
     for (int i = 0; i < m; ++i) {
         const int j = basic_index[i];
-        infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance);
+        const double value = squaredViolation(x[j], lower[j], upper[j], tolerance);
+        infeasibility_[i] = value;
+        if (value > 0.0) {
+            where_[i] = static_cast<int>(infeasible_.size());
+            infeasible_.push_back(i);
+        }
+    }
+}
+
+void DualRowPricing::setViolation(int i, double value) {
+    infeasibility_[i] = value;
+    const int at = where_[i];
+    if (value > 0.0) {
+        if (at >= 0) return;
+        where_[i] = static_cast<int>(infeasible_.size());
+        infeasible_.push_back(i);
+    } else if (at >= 0) {
+        const int last = infeasible_.back();
+        infeasible_[at] = last;
+        where_[last] = at;
+        infeasible_.pop_back();
+        where_[i] = -1;
     }
 }
 
@@ -57,7 +80,7 @@ void DualRowPricing::updateInfeasibilities(const HVector& changed,
     for (int k = 0; k < changed.count; ++k) {
         const int i = changed.index[k];
         const int j = basic_index[i];
-        infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance_);
+        setViolation(i, squaredViolation(x[j], lower[j], upper[j], tolerance_));
     }
 }
 
@@ -77,7 +100,7 @@ void DualRowPricing::primalStep(const HVector& column, double theta,
         const int j = basic_index[i];
         const double v = x[j] - theta * column.array[i];
         x[j] = v;
-        infeasibility_[i] = squaredViolation(v, lower[j], upper[j], tolerance_);
+        setViolation(i, squaredViolation(v, lower[j], upper[j], tolerance_));
     }
 }
 
@@ -87,21 +110,23 @@ void DualRowPricing::updateInfeasibility(int i, const std::vector<int>& basic_in
                                          const std::vector<double>& upper) {
     if (stale_) return;
     const int j = basic_index[i];
-    infeasibility_[i] = squaredViolation(x[j], lower[j], upper[j], tolerance_);
+    setViolation(i, squaredViolation(x[j], lower[j], upper[j], tolerance_));
 }
 
 // Compares delta_i^2 / w_i by products: no division, and no branch but the rare new best.
+// Over the list of violated positions, equal merits go to the smaller position.
 int DualRowPricing::choose(const std::vector<int>& basic_index, const std::vector<double>& x,
                            const std::vector<double>& lower, const std::vector<double>& upper) {
     if (stale_) computeInfeasibilities(basic_index, x, lower, upper, tolerance_);
     changed_ = 0;
     int best = -1;
     double best_infeasibility = 0.0, best_weight = 1.0;
-    const int m = static_cast<int>(infeasibility_.size());
     const double* infeasibility = infeasibility_.data();
     const double* weight = weight_.data();
-    for (int i = 0; i < m; ++i) {
-        if (infeasibility[i] * best_weight > best_infeasibility * weight[i]) {
+    for (const int i : infeasible_) {
+        const double left = infeasibility[i] * best_weight;
+        const double right = best_infeasibility * weight[i];
+        if (left > right || (left == right && i < best)) {
             best_infeasibility = infeasibility[i];
             best_weight = weight[i];
             best = i;

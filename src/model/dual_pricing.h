@@ -14,7 +14,8 @@
 //     w_p := max(w_p / alpha_pq^2, 1),   w_i := max(w_i, (alpha_iq / alpha_pq)^2 w_p).
 //
 // The squared violations delta_i^2 (0 within the tolerance) are kept by position and
-// refreshed only where x_B changes, so that choosing a row reads two flat arrays. Changes
+// refreshed only where x_B changes, with the list of the violated positions, so that choosing
+// a row reads only those. Changes
 // between two choices over more than kDenseChange m positions in all leave the violations to
 // be computed afresh by the next choice instead (one pass over m, where refreshing a dense
 // column and dense flips would take two).
@@ -74,8 +75,11 @@ class DualRowPricing {
     std::vector<double> weight_;
     std::vector<double> infeasibility_;  // delta_i^2, 0 within the tolerance
     double tolerance_ = 0.0;
-    bool stale_ = false;  // the violations are to be computed afresh
-    int changed_ = 0;     // positions refreshed since the last choice
+    bool stale_ = false;           // the violations are to be computed afresh
+    int changed_ = 0;              // positions refreshed since the last choice
+    std::vector<int> infeasible_;  // the positions with a violation, unordered
+    std::vector<int> where_;       // the place of position i in infeasible_, -1 when not there
+    void setViolation(int i, double value);
     // Counts `count` changed positions; true when the violations are (now) to be computed afresh.
     bool countChanges(int count);
 };
