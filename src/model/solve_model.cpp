@@ -151,6 +151,7 @@ ModelSolution solveModel(const Model& m, const SolveOptions& options) {
     s.presolve.cols_removed = p.cols_removed;
     s.presolve.nonzeros_removed = p.nonzeros_removed;
     if (p.status != PresolveStatus::kReduced) {
+        s.presolve.stopped = p.status != PresolveStatus::kInfeasible;
         s.result.status = p.status == PresolveStatus::kInfeasible  ? SolveStatus::kInfeasible
                           : p.status == PresolveStatus::kTimeLimit ? SolveStatus::kTimeLimit
                                                                    : SolveStatus::kInterrupted;

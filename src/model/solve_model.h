@@ -35,6 +35,7 @@ struct SolveOptions {
 // What presolve did and what each stage cost.
 struct PresolveReport {
     bool ran = false;
+    bool stopped = false;  // by the time limit or an interrupt, before it was done
     int rows_removed = 0, cols_removed = 0, nonzeros_removed = 0;
     double presolve_seconds = 0.0, solve_seconds = 0.0, postsolve_seconds = 0.0;
     long long cleanup_iterations = 0;  // of the primal from the postsolved basis (in `result`)

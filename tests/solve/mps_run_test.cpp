@@ -94,6 +94,8 @@ TEST_F(MpsRun, EachStatusHasItsExitCode) {
         {"small.mps --no-presolve --iteration-limit 1 --solution sol.txt", 5,
          "Status: iteration limit\nObjective at the point reached (not optimal): "},
         {"small.mps --time-limit 0", 4, "Status: time limit\n"},
+        // the limit is met in presolve, which says it did not finish
+        {"small.mps --time-limit 0", 4, "Presolve: stopped before its end; "},
         {"small.mps --engine pfi", 0, "Status: optimal\n"},
         {"inf.mps --engine pfi", 3, "Status: infeasible\n"},
         {"small.mps --engine pfi --iteration-limit 1", 5, "Status: iteration limit\n"},
@@ -171,7 +173,8 @@ TEST_F(MpsRun, CtrlCEndsTheRunWithItsStatusAndExitCode) {
         std::filesystem::current_path(dir);
         std::freopen("out.txt", "w", stdout);
         std::freopen("err.txt", "w", stderr);
-        ::execl(TABULON_SOLVE, TABULON_SOLVE, "big.mps", "--time-limit", "60",
+        // without presolve, so that the signal surely finds the simplex method running
+        ::execl(TABULON_SOLVE, TABULON_SOLVE, "big.mps", "--time-limit", "60", "--no-presolve",
                 static_cast<char*>(nullptr));
         std::_Exit(127);
     }

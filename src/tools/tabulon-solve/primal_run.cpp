@@ -99,8 +99,9 @@ RunOutcome RunPrimal(const model::Model& m, const MpsRunOptions& options, const 
     if (s.presolve.ran) {
         const model::PresolveReport& p = s.presolve;
         char line[200];
-        std::snprintf(line, sizeof line, "Presolve: %d rows, %d columns, %d nonzeros removed",
-                      p.rows_removed, p.cols_removed, p.nonzeros_removed);
+        std::snprintf(line, sizeof line, "Presolve: %s%d rows, %d columns, %d nonzeros removed",
+                      p.stopped ? "stopped before its end; " : "", p.rows_removed, p.cols_removed,
+                      p.nonzeros_removed);
         out.extra_lines.push_back(line);
         std::snprintf(line, sizeof line, "presolve %.3f s, solve %.3f s, postsolve %.3f s",
                       p.presolve_seconds, p.solve_seconds, p.postsolve_seconds);
