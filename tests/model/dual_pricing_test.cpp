@@ -36,9 +36,13 @@ TEST(DualRowPricing, ChoosesTheLargestWeightedViolationAndFollowsRefreshedValues
     pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
     EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), 0);
 
-    // both back inside their bounds: no row left
-    x[1] = 2.0;
+    // column 3 back inside, refreshed alone: column 1 again
     x[3] = 0.25;
+    pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
+    EXPECT_EQ(pricing.choose(basic_index, x, lower, upper), 3);
+
+    // column 1 inside too (three positions changed): no row left
+    x[1] = 2.0;
     changed.index[changed.count++] = 3;
     changed.index[changed.count++] = 2;
     pricing.updateInfeasibilities(changed, basic_index, x, lower, upper);
