@@ -116,19 +116,25 @@ void PivotRow::compute(const HVector& rho, const std::vector<int>& position, HVe
     if (row_work <= column_work) {
         // a column is listed the first time one of its entries is met, without a branch on it
         int count = 0;
+        // (locals throughout: the stores through row could alias the members' arrays)
         unsigned char* listed = listed_.data();
         double* values = row.array.data();
         int* listed_index = row.index.data();
+        const int* ar_start = ar_start_.data();
+        const int* ar_end = ar_nonbasic_end_.data();
+        const int* ar_index = ar_index_.data();
+        const double* ar_value = ar_value_.data();
         for (int k = 0; k < rho.count; ++k) {
             const int i = rho.index[k];
             const double r = rho.array[i];
             if (r == 0.0) continue;
-            for (int e = ar_start_[i]; e < ar_nonbasic_end_[i]; ++e) {
-                const int j = ar_index_[e];
+            const int end = ar_end[i];
+            for (int e = ar_start[i]; e < end; ++e) {
+                const int j = ar_index[e];
                 listed_index[count] = j;
                 count += listed[j] ^ 1;
                 listed[j] = 1;
-                values[j] += r * ar_value_[e];
+                values[j] += r * ar_value[e];
             }
         }
         row.count = count;
