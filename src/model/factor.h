@@ -6,8 +6,9 @@
 // Build. Gaussian elimination picks m pivots (row r_t, position k_t), t = 0..m-1, first the
 // singletons and triangular parts (no fill, no arithmetic), then by Markowitz order with a
 // relative threshold on the rest: |b_rk| >= u * max_i |b_ik| over the active column; once
-// the active submatrix is 40% full it is finished as a dense array (whose etas the ordinary
-// solves keep as a dense block too, for loops over contiguous memory). It gives
+// the active submatrix is 40% full it is finished as a dense array (whose etas and columns
+// of U the ordinary FTRAN and the L^T stage keep as a dense block too, for loops over
+// contiguous memory; an update zeroes the row it takes out of U there). It gives
 //     L^{-1} B = U,
 // L^{-1} the product of the column etas of the elimination, U upper triangular once its rows
 // and columns are put in pivot order. Each position k is tied to its pivot row r(k) for good.
@@ -147,6 +148,9 @@ class Factor {
     void solveLDense(double* x, long long& work);
     int solveLTransposeDense(double* x, int* listed, int num_listed, long long& work);
     void setupDenseL(const std::vector<int>& slot_rows, int pivots);
+    void setupDenseU();
+    int solveUDense(double* x, int* listed, int num_listed, long long& work);
+    void removeFromDenseU(int column_row, int row);
     void solveR(HVector& v, bool hyper);
     void solveU(HVector& v, bool hyper);
     void solveUTranspose(HVector& v, bool hyper);
@@ -210,6 +214,14 @@ class Factor {
     int ld_order_begin_ = 0;
     std::vector<double> ld_col_, ld_row_, ld_x_;
     std::vector<int> lr_sparse_count_;
+    // U's columns of the block's pivots likewise: entry (s, t), s < t, of pivot t at the
+    // block's row slot s in ud_[t * ld_pivots_ + s] (zero once an update took row s out),
+    // and each such column's entries in rows outside the block as a list by t (ucs_). A
+    // column an update replaced is no longer read. ud_slot_ gives each row's slot (or -1).
+    std::vector<double> ud_;
+    std::vector<int> ud_slot_;
+    std::vector<int> ucs_start_, ucs_count_, ucs_index_;
+    std::vector<double> ucs_value_;
 
     // U in row space: diagonal by row; column-wise by row of the column (off-diagonal row
     // indices), and row-wise (column rows), both with room to grow by updates.

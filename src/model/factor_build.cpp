@@ -297,6 +297,7 @@ void Factor::assembleFactor(const std::vector<int>& deficient) {
     u_order_ = pivot_rows_;
     u_order_position_.assign(m, 0);
     for (int t = 0; t < m; ++t) u_order_position_[u_order_[t]] = t;
+    if (ld_pivots_ > 0) setupDenseU();
 
     // L row-wise: row i holds (pivot row p, l_ip).
     lr_start_.assign(m, 0);

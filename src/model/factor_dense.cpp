@@ -104,4 +104,51 @@ void Factor::setupDenseL(const std::vector<int>& slot_rows, int pivots) {
     ld_pivots_ = pivots;
 }
 
+void Factor::setupDenseU() {
+    const int pivots = ld_pivots_;
+    ud_slot_.assign(m_, -1);
+    for (int s = 0; s < static_cast<int>(ld_rows_.size()); ++s) ud_slot_[ld_rows_[s]] = s;
+    ud_.assign(static_cast<size_t>(pivots) * pivots, 0.0);
+    ucs_start_.assign(pivots, 0);
+    ucs_count_.assign(pivots, 0);
+    ucs_index_.clear();
+    ucs_value_.clear();
+    for (int t = 0; t < pivots; ++t) {
+        const int r = ld_rows_[t];
+        ucs_start_[t] = static_cast<int>(ucs_index_.size());
+        for (int e = uc_start_[r]; e < uc_start_[r] + uc_count_[r]; ++e) {
+            const int s = ud_slot_[uc_index_[e]];
+            if (s >= 0 && s < t) {
+                ud_[static_cast<size_t>(t) * pivots + s] = uc_value_[e];
+            } else {
+                ucs_index_.push_back(uc_index_[e]);
+                ucs_value_.push_back(uc_value_[e]);
+            }
+        }
+        ucs_count_[t] = static_cast<int>(ucs_index_.size()) - ucs_start_[t];
+    }
+}
+
+// Row `row` leaves U: its entry in the column of `column_row`, if that is a column of the
+// block that no update has replaced, goes from the block too.
+void Factor::removeFromDenseU(int column_row, int row) {
+    const int t = ud_slot_[column_row];
+    if (t < 0 || t >= ld_pivots_ || u_order_[ld_order_begin_ + t] < 0) return;
+    const int s = ud_slot_[row];
+    if (s >= 0 && s < t) {
+        ud_[static_cast<size_t>(t) * ld_pivots_ + s] = 0.0;
+        return;
+    }
+    const int first = ucs_start_[t];
+    const int last = first + ucs_count_[t] - 1;
+    for (int at = first; at <= last; ++at) {
+        if (ucs_index_[at] == row) {
+            ucs_index_[at] = ucs_index_[last];
+            ucs_value_[at] = ucs_value_[last];
+            --ucs_count_[t];
+            return;
+        }
+    }
+}
+
 }  // namespace model

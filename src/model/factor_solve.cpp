@@ -118,6 +118,39 @@ void Factor::solveLDense(double* x, long long& work) {
     for (int s = 0; s < slots; ++s) x[rows[s]] = xd[s];
 }
 
+// The block's columns in reverse pivot order, as the sparse loop takes them: each to the
+// earlier pivots of the block and, through its list, to rows outside it. Returns the new
+// count listed.
+int Factor::solveUDense(double* x, int* listed, int num_listed, long long& work) {
+    const int pivots = ld_pivots_;
+    const int* rows = ld_rows_.data();
+    const int* order = u_order_.data() + ld_order_begin_;
+    const double* diag = u_diag_.data();
+    double* xd = ld_x_.data();
+    for (int s = 0; s < pivots; ++s) xd[s] = x[rows[s]];
+    for (int t = pivots - 1; t >= 0; --t) {
+        if (order[t] < 0) continue;  // replaced: its new column came earlier
+        const int r = rows[t];
+        if (std::fabs(xd[t]) < kTinyValue) {
+            xd[t] = 0.0;
+            continue;
+        }
+        const double xr = xd[t] /= diag[r];
+        work += uc_count_[r];
+        const int end = ucs_start_[t] + ucs_count_[t];
+        for (int e = ucs_start_[t]; e < end; ++e) x[ucs_index_[e]] -= ucs_value_[e] * xr;
+        const double* column = ud_.data() + static_cast<size_t>(t) * pivots;
+        for (int s = 0; s < t; ++s) xd[s] -= column[s] * xr;
+        if (std::fabs(xd[t]) >= kTinyValue) {
+            listed[num_listed++] = r;
+        } else {
+            xd[t] = 0.0;
+        }
+    }
+    for (int s = 0; s < pivots; ++s) x[rows[s]] = xd[s];
+    return num_listed;
+}
+
 // The block's rows in reverse pivot order, each to the earlier pivots of the block and,
 // through its row list, to the pivots before the block. Returns the new count listed.
 int Factor::solveLTransposeDense(double* x, int* listed, int num_listed, long long& work) {
@@ -195,21 +228,31 @@ void Factor::solveU(HVector& v, bool hyper) {
     int* listed = v.index.data();
     int num_listed = 0;
     const int* order = u_order_.data();
-    for (int t = static_cast<int>(u_order_.size()) - 1; t >= 0; --t) {
-        const int r = order[t];
-        if (r < 0) continue;
-        if (std::fabs(x[r]) < kTinyValue) {
-            x[r] = 0.0;
-            continue;
+    // with a dense block: the columns after its pivots, the block, then those before it
+    const int block_end = ld_pivots_ > 0 ? ld_order_begin_ + ld_pivots_ : 0;
+    int t = static_cast<int>(u_order_.size()) - 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int stop = pass == 0 ? block_end : 0;
+        for (; t >= stop; --t) {
+            const int r = order[t];
+            if (r < 0) continue;
+            if (std::fabs(x[r]) < kTinyValue) {
+                x[r] = 0.0;
+                continue;
+            }
+            const double xr = x[r] /= diag[r];
+            const int end = start[r] + count[r];
+            work += count[r];
+            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
+            if (std::fabs(x[r]) >= kTinyValue) {
+                listed[num_listed++] = r;
+            } else {
+                x[r] = 0.0;
+            }
         }
-        const double xr = x[r] /= diag[r];
-        const int end = start[r] + count[r];
-        work += count[r];
-        for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
-        if (std::fabs(x[r]) >= kTinyValue) {
-            listed[num_listed++] = r;
-        } else {
-            x[r] = 0.0;
+        if (pass == 0 && ld_pivots_ > 0) {
+            num_listed = solveUDense(x, listed, num_listed, work);
+            t = ld_order_begin_ - 1;
         }
     }
     v.count = num_listed;

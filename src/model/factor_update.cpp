@@ -119,6 +119,7 @@ bool Factor::update(const HVector& column, int row_out) {
     // Row r of U leaves (the eta took it), then the old column r, and the spike comes in.
     for (int e = ur_start_[r]; e < ur_start_[r] + ur_count_[r]; ++e) {
         removeFromUColumn(ur_index_[e], r);
+        if (ld_pivots_ > 0) removeFromDenseU(ur_index_[e], r);
     }
     u_live_ -= ur_count_[r];
     ur_count_[r] = 0;

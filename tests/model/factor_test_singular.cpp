@@ -89,7 +89,7 @@ class FactorSingular : public ::testing::TestWithParam<SingularCase> {};
 // block that the ordinary solves take as one.
 TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {
     for (const Shape& shape : {Shape{40, 0.3, 16, 3, 0, 31}, Shape{300, 0.3, 200, 3, 0, 31},
-                               Shape{60, 0.0, 60, 20, 0, 31}}) {
+                               Shape{80, 0.5, 50, 20, 0, 31}}) {
         SCOPED_TRACE(shape.m);
         Problem p = factor_test::RandomProblem(shape);
         GetParam().spoil(p);
