@@ -23,12 +23,12 @@ std::size_t DualRatioTest::admit(double bound, bool all) {
         }
     }
     pending_.resize(kept);
-    if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), later);
+    if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), Later{});
     return heap_.size() - before;
 }
 
 DualRatioTest::Candidate DualRatioTest::pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
+    std::pop_heap(heap_.begin(), heap_.end(), Later{});
     const Candidate c = heap_.back();
     heap_.pop_back();
     return c;
@@ -86,7 +86,7 @@ void DualRatioTest::run(const HVector& row, double delta, const std::vector<Move
     pending_.clear();
     for (int k = 0; k < kept; ++k)
         (listed[k].ratio <= bound ? heap_ : pending_).push_back(listed[k]);
-    std::make_heap(heap_.begin(), heap_.end(), later);
+    std::make_heap(heap_.begin(), heap_.end(), Later{});
 
     // pass the boxed breakpoints while the slope stays positive
     const double initial_slope = std::fabs(delta);

@@ -67,9 +67,12 @@ class DualRatioTest {
     std::size_t admit(double bound, bool all);
     // Heap order: the smaller ratio first; of equal ratios (degenerate rows have many) the
     // larger column index, so logicals before structurals, whatever the order of the row.
-    static bool later(const Candidate& x, const Candidate& y) {
-        return x.ratio > y.ratio || (x.ratio == y.ratio && x.j < y.j);
-    }
+    // (a function object, so that the heap's algorithms inline it)
+    struct Later {
+        bool operator()(const Candidate& x, const Candidate& y) const {
+            return x.ratio > y.ratio || (x.ratio == y.ratio && x.j < y.j);
+        }
+    };
     Candidate pop();
 
     std::vector<Candidate> listed_;   // scratch of the first passes, never shrunk
