@@ -55,16 +55,19 @@ void PivotRow::setBasis(const std::vector<int>& position) {
         nonbasic_.push_back(j);
         nonbasic_entries_ += start[j + 1] - start[j];
     }
-    // the column-wise product visits columns by length (a counting sort, keeping column
-    // order within a length): the loop over a column's entries then ends the same way many
-    // times in a row
-    std::vector<int>& first = length_start_;
-    std::fill(first.begin(), first.end(), 0);
-    for (const int j : nonbasic_) ++first[start[j + 1] - start[j] + 1];
-    for (std::size_t l = 1; l < first.size(); ++l) first[l] += first[l - 1];
-    by_length_.resize(nonbasic_.size());
-    for (const int j : nonbasic_) by_length_[first[start[j + 1] - start[j]]++] = j;
-    nonbasic_.swap(by_length_);
+    // Short columns: the column-wise product visits them by length (a counting sort, keeping
+    // column order within a length), so that the loop over a column's entries ends the same
+    // way many times in a row. Long ones keep column order, which the passes over the row
+    // that follow read faster.
+    if (nonbasic_entries_ <= kSortedLength * static_cast<double>(nonbasic_.size())) {
+        std::vector<int>& first = length_start_;
+        std::fill(first.begin(), first.end(), 0);
+        for (const int j : nonbasic_) ++first[start[j + 1] - start[j] + 1];
+        for (std::size_t l = 1; l < first.size(); ++l) first[l] += first[l - 1];
+        by_length_.resize(nonbasic_.size());
+        for (const int j : nonbasic_) by_length_[first[start[j + 1] - start[j]]++] = j;
+        nonbasic_.swap(by_length_);
+    }
     for (std::size_t s = 0; s < nonbasic_.size(); ++s) slot_[nonbasic_[s]] = static_cast<int>(s);
 }
 

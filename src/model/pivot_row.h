@@ -18,6 +18,8 @@ namespace model {
 class PivotRow {
   public:
     static constexpr double kRowWiseCost = 2.0;
+    // Nonbasic columns of at most this many entries on average are visited by length.
+    static constexpr double kSortedLength = 8.0;
 
     // A is num_row x num_col, column-wise; the row-wise copy is made here.
     void setup(int num_row, int num_col, const std::vector<int>& a_start,
