@@ -602,12 +602,14 @@ DualEngine::Step DualEngine::panStep() {
     const double tol = ratio_tol_.dual_feasibility;
     int q = -1;
     double largest = 0.0, sum = 0.0;
+    int count = 0;
     for (int j = 0; j < nt_; ++j) {
         if (position_[j] >= 0) continue;
         const double l = base_lower_[j], u = base_upper_[j];
         if (l == u || isBoxed(l, u)) continue;
         const double v = std::isfinite(l) ? -d_[j] : std::isfinite(u) ? d_[j] : std::fabs(d_[j]);
         if (v <= tol) continue;
+        ++count;
         sum += v;
         if (v > largest) {
             largest = v;
@@ -622,6 +624,13 @@ DualEngine::Step DualEngine::panStep() {
         log("dual feasible after Pan's method: phase 2");
         enterPhase(2);
         return Step::kContinue;
+    }
+    if (pan_best_sum_ == kInf && options_.log_level > 0) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Pan's method: %d dual infeasibilities, sum %.3g, largest %.3g", count, sum,
+                      largest);
+        log(line);
     }
     if (sum < pan_best_sum_ * (1.0 - kPanProgress)) {
         pan_best_sum_ = sum;
