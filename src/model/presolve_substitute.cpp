@@ -24,26 +24,25 @@ bool Presolver::impliedFree(int j) {
     if (count > 1 && (!options_.substitution || !bounds_unchecked_[j])) return false;
     bounds_unchecked_[j] = 0;
     bool any_equation = false;
-    double col_largest = 0.0;
-    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
-        any_equation |= row_lower_[a_.row[e]] == row_upper_[a_.row[e]];
-        col_largest = std::max(col_largest, std::fabs(a_.value[e]));
-    }
+    for (int e = a_.col_head[j]; e >= 0 && !any_equation; e = a_.col_next[e])
+        any_equation = row_lower_[a_.row[e]] == row_upper_[a_.row[e]];
     // a column singleton with a cost in an inequality: see below
     const bool singleton_inequality = count == 1 && !any_equation && cost_[j] != 0.0;
     if (!any_equation && !singleton_inequality) return false;
-    double implied_lower = -kInf, implied_upper = kInf;
     const double l = lower_[j], u = upper_[j];
-    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e]) {
+    const double l_tol = 1e-12 * (1.0 + std::fabs(l)), u_tol = 1e-12 * (1.0 + std::fabs(u));
+    bool lower_free = l == -kInf, upper_free = u == kInf;
+    for (int e = a_.col_head[j]; e >= 0 && !(lower_free && upper_free); e = a_.col_next[e]) {
         double lo = 0.0, hi = 0.0;  // of a_ij x_j
         impliedTerm(e, lo, hi);
         const double a = a_.value[e];
-        implied_lower = std::max(implied_lower, a > 0 ? lo / a : hi / a);
-        implied_upper = std::min(implied_upper, a > 0 ? hi / a : lo / a);
+        lower_free = lower_free || (a > 0 ? lo / a : hi / a) >= l - l_tol;
+        upper_free = upper_free || (a > 0 ? hi / a : lo / a) <= u + u_tol;
     }
-    const bool lower_free = l == -kInf || implied_lower >= l - 1e-12 * (1.0 + std::fabs(l));
-    const bool upper_free = u == kInf || implied_upper <= u + 1e-12 * (1.0 + std::fabs(u));
     if (!lower_free || !upper_free) return false;
+    double col_largest = 0.0;
+    for (int e = a_.col_head[j]; e >= 0; e = a_.col_next[e])
+        col_largest = std::max(col_largest, std::fabs(a_.value[e]));
     if (singleton_inequality) {
         // x_j free in effect: every optimum has d_j = 0, so y_i = c_j / a, and the row at the
         // side that sign asks for; it becomes that equation
@@ -65,18 +64,18 @@ bool Presolver::impliedFree(int j) {
         if (row_lower_[i] != row_upper_[i]) continue;
         const double pivot = std::fabs(a_.value[e]);
         if (pivot < kPivotRatio * col_largest) continue;
+        const long long rows = a_.row_count[i];
+        const long long fill = (rows - 1) * (count - 1) - (rows + count - 1);
+        // the row is walked for its largest entry only when it would be the choice
+        if ((count > 1 && fill > options_.fill_limit) || (best >= 0 && fill >= best_fill)) continue;
         double row_largest = 0.0;
         for (int f = a_.row_head[i]; f >= 0; f = a_.row_next[f])
             row_largest = std::max(row_largest, std::fabs(a_.value[f]));
         if (pivot < kPivotRatio * row_largest) continue;
-        const long long rows = a_.row_count[i];
-        const long long fill = (rows - 1) * (count - 1) - (rows + count - 1);
-        if (best < 0 || fill < best_fill) {
-            best = e;
-            best_fill = fill;
-        }
+        best = e;
+        best_fill = fill;
     }
-    if (best < 0 || (count > 1 && best_fill > options_.fill_limit)) return false;
+    if (best < 0) return false;
     substitute(best, ReductionKind::kSubstitution);
     return true;
 }
