@@ -62,11 +62,12 @@ TEST(DualSimplex, OptimalBasisRestartsWithoutIterations) {
 
 // Random feasible models: the dual reaches the primal's verdict and optimum, and its point
 // meets the optimality conditions. With `box` every column gets finite bounds, so that the
-// dual needs no phase 1 and its ratio test flips bounds.
+// dual needs no phase 1 and its ratio test flips bounds; without, most start dual infeasible
+// and go through the chosen phase 1.
 void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing,
                                   DualPhase1 phase1 = DualPhase1::kPan) {
     std::mt19937 rng(seed);
-    int optimal = 0, unbounded = 0;
+    int optimal = 0, unbounded = 0, through_phase1 = 0;
     for (int trial = 0; trial < 150; ++trial) {
         const int rows = 1 + static_cast<int>(rng() % 15);
         const int cols = 1 + static_cast<int>(rng() % 20);
@@ -88,11 +89,13 @@ void expectAgreementWithThePrimal(unsigned seed, bool box, DualPricing pricing,
         if (dual.status == SolveStatus::kUnbounded) ++unbounded;
         if (dual.status != SolveStatus::kOptimal) continue;
         ++optimal;
+        if (dual.phase1_iterations > 0) ++through_phase1;
         EXPECT_NEAR(dual.objective, primal.objective, 1e-8 * (1.0 + std::fabs(primal.objective)));
         EXPECT_EQ(primal_test::optimalityViolation(m, dual, 1e-8), "");
     }
     EXPECT_GT(optimal, 50);
     if (!box) {
+        EXPECT_GT(through_phase1, optimal / 2);  // the phase-1 method is what these exercise
         EXPECT_GT(unbounded, 5);
     }
 }
