@@ -11,6 +11,40 @@ namespace {
 // Hypersparse solves are tried when the result is expected below this density, and kept
 // while the vector stays below it.
 constexpr double kHyperDensity = 0.10;
+
+// U by columns (FTRAN) or by rows (BTRAN): the diagonal and the off-diagonal entries of each
+// pivot.
+struct Triangle {
+    const double* diag;
+    const int* start;
+    const int* count;
+    const int* index;
+    const double* value;
+};
+
+// The step of pivot r: x_r /= u_rr, then x_i -= u_ir x_r over its entries.
+inline void eliminate(double* x, int r, const Triangle& u, long long& work) {
+    const double xr = x[r] /= u.diag[r];
+    const int end = u.start[r] + u.count[r];
+    work += u.count[r];
+    for (int e = u.start[r]; e < end; ++e) x[u.index[e]] -= u.value[e] * xr;
+}
+
+// The same in the ordinary loop, which lists the result as it goes: values too small to
+// matter, before or after the division, become zeros.
+inline void eliminateListed(double* x, int r, const Triangle& u, long long& work, int* listed,
+                            int& num_listed) {
+    if (std::fabs(x[r]) < kTinyValue) {
+        x[r] = 0.0;
+        return;
+    }
+    eliminate(x, r, u, work);
+    if (std::fabs(x[r]) >= kTinyValue) {
+        listed[num_listed++] = r;
+    } else {
+        x[r] = 0.0;
+    }
+}
 }  // namespace
 
 bool Factor::sparseEnough(const HVector& v) const {
@@ -205,20 +239,13 @@ void Factor::solveR(HVector& v, bool hyper) {
 void Factor::solveU(HVector& v, bool hyper) {
     double* x = v.array.data();
     long long work = 0;
-    const double* diag = u_diag_.data();
-    const int* start = uc_start_.data();
-    const int* count = uc_count_.data();
-    const int* index = uc_index_.data();
-    const double* value = uc_value_.data();
+    const Triangle u{u_diag_.data(), uc_start_.data(), uc_count_.data(), uc_index_.data(),
+                     uc_value_.data()};
     if (hyper) {
-        const int size = findReach(v, start, count, index);
+        const int size = findReach(v, u.start, u.count, u.index);
         for (int k = 0; k < size; ++k) {
             const int r = reach_[k];
-            if (std::fabs(x[r]) < kTinyValue) continue;
-            const double xr = x[r] /= diag[r];
-            const int end = start[r] + count[r];
-            work += count[r];
-            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
+            if (std::fabs(x[r]) >= kTinyValue) eliminate(x, r, u, work);
         }
         keepReach(v, reach_, size);
         solve_work_ += static_cast<double>(work);
@@ -235,20 +262,7 @@ void Factor::solveU(HVector& v, bool hyper) {
         const int stop = pass == 0 ? block_end : 0;
         for (; t >= stop; --t) {
             const int r = order[t];
-            if (r < 0) continue;
-            if (std::fabs(x[r]) < kTinyValue) {
-                x[r] = 0.0;
-                continue;
-            }
-            const double xr = x[r] /= diag[r];
-            const int end = start[r] + count[r];
-            work += count[r];
-            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
-            if (std::fabs(x[r]) >= kTinyValue) {
-                listed[num_listed++] = r;
-            } else {
-                x[r] = 0.0;
-            }
+            if (r >= 0) eliminateListed(x, r, u, work, listed, num_listed);
         }
         if (pass == 0 && ld_pivots_ > 0) {
             num_listed = solveUDense(x, listed, num_listed, work);
@@ -262,20 +276,13 @@ void Factor::solveU(HVector& v, bool hyper) {
 void Factor::solveUTranspose(HVector& v, bool hyper) {
     double* x = v.array.data();
     long long work = 0;
-    const double* diag = u_diag_.data();
-    const int* start = ur_start_.data();
-    const int* count = ur_count_.data();
-    const int* index = ur_index_.data();
-    const double* value = ur_value_.data();
+    const Triangle u{u_diag_.data(), ur_start_.data(), ur_count_.data(), ur_index_.data(),
+                     ur_value_.data()};
     if (hyper) {
-        const int size = findReach(v, start, count, index);
+        const int size = findReach(v, u.start, u.count, u.index);
         for (int k = 0; k < size; ++k) {
             const int r = reach_[k];
-            if (std::fabs(x[r]) < kTinyValue) continue;
-            const double xr = x[r] /= diag[r];
-            const int end = start[r] + count[r];
-            work += count[r];
-            for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
+            if (std::fabs(x[r]) >= kTinyValue) eliminate(x, r, u, work);
         }
         keepReach(v, reach_, size);
         solve_work_ += static_cast<double>(work);
@@ -283,22 +290,8 @@ void Factor::solveUTranspose(HVector& v, bool hyper) {
     }
     int* listed = v.index.data();
     int num_listed = 0;
-    for (int r : u_order_) {
-        if (r < 0) continue;
-        if (std::fabs(x[r]) < kTinyValue) {
-            x[r] = 0.0;
-            continue;
-        }
-        const double xr = x[r] /= diag[r];
-        const int end = start[r] + count[r];
-        work += count[r];
-        for (int e = start[r]; e < end; ++e) x[index[e]] -= value[e] * xr;
-        if (std::fabs(x[r]) >= kTinyValue) {
-            listed[num_listed++] = r;
-        } else {
-            x[r] = 0.0;
-        }
-    }
+    for (int r : u_order_)
+        if (r >= 0) eliminateListed(x, r, u, work, listed, num_listed);
     v.count = num_listed;
     solve_work_ += static_cast<double>(work) + m_;
 }
