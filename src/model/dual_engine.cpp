@@ -191,6 +191,7 @@ void DualEngine::tighten(const char* why, bool shorter) {
 
 bool DualEngine::rebuild() {
     ++rebuilds_;
+    pan_listed_ = false;
     const bool compare = !fresh_ && !need_rebuild_;
     std::vector<double>& old_x_basic = drift_x_basic_;
     std::vector<double>& old_d = drift_d_;
@@ -278,6 +279,7 @@ bool DualEngine::rebuild() {
 // columns go to the bounds their reduced costs ask for.
 void DualEngine::enterPhase(int phase) {
     phase_ = phase;
+    pan_listed_ = false;
     if (phase == 0) {
         pan_best_sum_ = kInf;
         pan_best_iteration_ = iterations_;
@@ -598,18 +600,45 @@ DualEngine::Step DualEngine::iterate() {
 // One iteration of Pan's method: the column with the largest dual infeasibility enters and
 // the basic column with the largest |alpha_iq| whose new reduced cost -d_q / alpha_iq has a
 // sign its bounds allow leaves. The primal values are ignored until phase 2.
+// The dual infeasibility of column j that no bound flip can mend (zero when there is none).
+double DualEngine::panInfeasibility(int j) const {
+    if (position_[j] >= 0) return 0.0;
+    const double l = base_lower_[j], u = base_upper_[j];
+    if (l == u || isBoxed(l, u)) return 0.0;
+    const double v = std::isfinite(l) ? -d_[j] : std::isfinite(u) ? d_[j] : std::fabs(d_[j]);
+    return v > ratio_tol_.dual_feasibility ? v : 0.0;
+}
+
+// Keeps column j in the list of the dual infeasible columns or out of it, by its reduced cost.
+void DualEngine::panTrack(int j) {
+    const bool infeasible = panInfeasibility(j) > 0.0;
+    const int slot = pan_slot_[j];
+    if (infeasible && slot < 0) {
+        pan_slot_[j] = static_cast<int>(pan_list_.size());
+        pan_list_.push_back(j);
+    } else if (!infeasible && slot >= 0) {
+        const int last = pan_list_.back();
+        pan_list_[slot] = last;
+        pan_slot_[last] = slot;
+        pan_list_.pop_back();
+        pan_slot_[j] = -1;
+    }
+}
+
 DualEngine::Step DualEngine::panStep() {
-    const double tol = ratio_tol_.dual_feasibility;
+    if (!pan_listed_) {
+        // the reduced costs are fresh: list the infeasible columns afresh
+        for (int j : pan_list_) pan_slot_[j] = -1;
+        pan_list_.clear();
+        pan_slot_.resize(nt_, -1);
+        for (int j = 0; j < nt_; ++j) panTrack(j);
+        pan_listed_ = true;
+    }
     int q = -1;
     double largest = 0.0, sum = 0.0;
-    int count = 0;
-    for (int j = 0; j < nt_; ++j) {
-        if (position_[j] >= 0) continue;
-        const double l = base_lower_[j], u = base_upper_[j];
-        if (l == u || isBoxed(l, u)) continue;
-        const double v = std::isfinite(l) ? -d_[j] : std::isfinite(u) ? d_[j] : std::fabs(d_[j]);
-        if (v <= tol) continue;
-        ++count;
+    const int count = static_cast<int>(pan_list_.size());
+    for (int j : pan_list_) {
+        const double v = panInfeasibility(j);
         sum += v;
         if (v > largest) {
             largest = v;
@@ -721,6 +750,9 @@ DualEngine::Step DualEngine::panStep() {
     pivot_row_.update(q, leaving);
     placeNonbasic(leaving, d_[leaving] < 0.0);
     if (!factor_.update(column_, p)) need_rebuild_ = true;
+    for (int k = 0; k < row_.count; ++k) panTrack(row_.index[k]);
+    panTrack(q);
+    panTrack(leaving);
 
     failures_in_row_ = 0;
     fresh_ = false;

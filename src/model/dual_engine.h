@@ -56,6 +56,8 @@ class DualEngine : EngineState {
     void tighten(const char* why, bool shorter);
     Step iterate();
     Step panStep();
+    double panInfeasibility(int j) const;
+    void panTrack(int j);
     Step optimalOrCleanup();
     void flipColumns(const std::vector<int>& flips);
     bool stalled();
@@ -81,6 +83,11 @@ class DualEngine : EngineState {
 
     int phase_ = 2;  // 0 Pan's method, 1 the auxiliary problem, 2 the model
     double pan_best_sum_ = 0.0;
+    // Pan's method: the columns with a dual infeasibility no flip mends, and each one's place
+    // in the list (-1: not in it); listed afresh after each refactorisation
+    std::vector<int> pan_list_;
+    std::vector<int> pan_slot_;
+    bool pan_listed_ = false;
     long long pan_best_iteration_ = 0;
     bool fresh_ = false;
     bool need_rebuild_ = true;
