@@ -51,10 +51,15 @@
 //   dominated column   s c_j >= 0 and lowering x_j relaxes every row it is in (a_ij > 0 only
 //                      in rows without RL, a_ij < 0 in rows without RU): x_j = l_j; the
 //                      signs of the rows' duals give s d_j >= s c_j >= 0. Likewise upwards.
-//                      Beyond the signs, a column singleton x_k in row i bounds w_i = s y_i
-//                      (u_k infinite: s c_k - a w_i >= 0; l_k infinite: <= 0); where these
+//                      Beyond the signs, a column x_k with an infinite bound bounds the duals
+//                      w = s y (u_k infinite: sum_i a_ik w_i <= s c_k; l_k infinite: >=),
+//                      a_ik w_i alone where the others' terms are bounded that way, by the
+//                      rows' types at first, then by the bounds found so far; where these
 //                      bounds make s d_j = s c_j - sum_i a_ij w_i > 0 strictly, x_j = l_j, where
-//                      they make it < 0, x_j = u_j.
+//                      they make it < 0, x_j = u_j. The columns and row types a bound rests on
+//                      stay as they are in that pass, so that the reduced model's duals keep it.
+//   dual forcing row   those bounds give w_i > 0 (w_i < 0): every optimum has row i at RL
+//                      (RU), and it becomes that equation; its dual keeps the sign.
 //
 // Each reduction stores the entries of its row or column as they were when it was made (the
 // substitutions change the matrix), so that postsolve works on each intermediate model. The

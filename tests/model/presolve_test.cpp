@@ -137,9 +137,10 @@ std::vector<Case> Cases() {
                      Build(kMin, {0, 1, 3}, {0, 0, 0}, {2, 2.5, kInf},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
                      ReductionKind::kSlackColumn, 2, 2});
-    // the same with x1 at the bound that x0's upper bound gave: x0 nonbasic at 2
+    // the same with x1 at the bound that x0's upper bound gave: x0 nonbasic at 2 (x2 boxed:
+    // without an infinite bound its cost bounds no dual, which would undo r1 and r2)
     cases.push_back({"slack column in an equation, at the bound",
-                     Build(kMin, {0, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
+                     Build(kMin, {0, 3, 0.5}, {0, 0, 0}, {2, 2.5, 100},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
                      ReductionKind::kSlackColumn, 2, 2});
     // with costs: x0 = 6 - 2 x1 carries x0's cost onto x1 (boxed: any sign will do)
@@ -148,7 +149,7 @@ std::vector<Case> Cases() {
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
                      ReductionKind::kSlackColumn, 2, 2});
     cases.push_back({"slack column with a cost in an equation, at the bound",
-                     Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, kInf},
+                     Build(kMin, {1, 3, 0.5}, {0, 0, 0}, {2, 2.5, 100},
                            {{{1, 2, 0}, 6, 6}, {{0, 1, 1}, 4, kInf}, {{0, 1, -1}, -kInf, 1}}),
                      ReductionKind::kSlackColumn, 2, 2});
     // x2 without cost alone in 1 <= x0 + x1 - x2 <= 4, x2 in [0, 1]: 1 <= x0 + x1 <= 5
@@ -211,19 +212,20 @@ std::vector<Case> Cases() {
                            {{{1, 2, 1}, 4, kInf}, {{1, 2, -1}, -kInf, 3}}),
                      ReductionKind::kFixedColumn, 2, 2});
     // r1 is twice r0 with the tighter side: r0 becomes x0 + x1 <= 3 and binds; its dual goes
-    // back to r1 (x0 = 0, x1 = 3)
+    // back to r1 (x0 = 0, x1 = 3); the columns boxed, so that no dual bound makes r0 an
+    // equation before
     cases.push_back({"parallel rows",
-                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                     Build(kMax, {1, 2}, {0, 0}, {100, 100},
                            {{{1, 1}, -kInf, 4}, {{2, 2}, -kInf, 6}, {{1, -1}, -kInf, 1}}),
                      ReductionKind::kParallelRow, 2, 2});
     // the same with r1 negated (and ranged): its lower side, over -2, is the upper side
     cases.push_back({"parallel rows, a negative multiple",
-                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                     Build(kMax, {1, 2}, {0, 0}, {100, 100},
                            {{{1, 1}, -kInf, 4}, {{-2, -2}, -6, 20}, {{1, -1}, -kInf, 1}}),
                      ReductionKind::kParallelRow, 2, 2});
     // r1's side is the looser one: r0 binds, r1 keeps no dual
     cases.push_back({"parallel rows, the kept row's side binding",
-                     Build(kMax, {1, 2}, {0, 0}, {kInf, kInf},
+                     Build(kMax, {1, 2}, {0, 0}, {100, 100},
                            {{{1, 1}, -kInf, 4}, {{2, 2}, -kInf, 10}, {{1, -1}, -kInf, 1}}),
                      ReductionKind::kParallelRow, 2, 2});
     // x1, alone in the equation r0 without an upper bound, gives w_0 <= 1; with w_1 >= 0
@@ -234,6 +236,24 @@ std::vector<Case> Cases() {
          Build(kMin, {3, 1, 1, 0.5}, {0, 0, 0, 0}, {kInf, kInf, 5, kInf},
                {{{1, 1, 0, 1}, 4, 4}, {{-1, 0, 1, 0}, -2, kInf}, {{0, 0, -1, 1}, -kInf, 1}}),
          ReductionKind::kFixedColumn, 1, 2});
+    // x2 (no lower bound) gives w_0 >= 1, so r0 binds at its lower side in every optimum;
+    // x0 gives w_0 <= 1, which fixes x1 (d_1 >= 1); r0 then becomes the equation
+    // x0 + x2 = 2, x2 implied free in it (x0's cost 1 - 1 = 0 then: many optima)
+    cases.push_back({"row made an equation by a dual bound",
+                     Build(kMin, {1, 2, 1}, {0, 0, -kInf}, {kInf, kInf, 5}, {{{1, 1, 1}, 2, kInf}}),
+                     ReductionKind::kSubstitution, 0, 0, false});
+    // the same maximised, r0 ranged: its type bounds no dual, x2 and x0 do
+    cases.push_back(
+        {"ranged row made an equation by a dual bound",
+         Build(kMax, {-1, -2, -1}, {0, 0, -kInf}, {kInf, kInf, 5}, {{{1, 1, 1}, 2, 10}}),
+         ReductionKind::kSubstitution, 0, 0, false});
+    // chained: x1 gives w_1 <= 1 (w_2 <= 0 by r2's type), then x2, through that bound, w_0 <= 1;
+    // so d_0 = 3 - w_0 - w_2 >= 2 > 0: x0 = 0
+    cases.push_back(
+        {"column dominated by a chain of dual bounds",
+         Build(kMin, {3, 1, 0, -1}, {0, 0, 0, 0}, {kInf, kInf, kInf, 4},
+               {{{1, 0, 1, 1}, 3, 3}, {{0, 1, -1, 1}, 1, 1}, {{1, -1, 0, 0}, -kInf, 2}}),
+         ReductionKind::kFixedColumn, 0, 0});
     // lowering x2 relaxes r0 (no lower side) and r1 (no upper side): x2 at its lower bound
     cases.push_back({"dominated column",
                      Build(kMin, {1, 2, 1}, {0, 0, 1}, {kInf, kInf, kInf},
