@@ -23,9 +23,18 @@ bool Presolver::impliedFree(int j) {
     // (queued for a change of its cost alone, a column's implied bounds are as they were)
     if (count > 1 && (!options_.substitution || !bounds_unchecked_[j])) return false;
     bounds_unchecked_[j] = 0;
+    // an equation to substitute through within the fill limit (the fill of the pivot chosen
+    // below), else the implied bounds need not be looked at. In more rows than the limit and
+    // 4, only equations of one or two entries qualify, which the rows' own tests take.
+    if (options_.doubleton && count > options_.fill_limit + 4) return false;
     bool any_equation = false;
-    for (int e = a_.col_head[j]; e >= 0 && !any_equation; e = a_.col_next[e])
-        any_equation = row_lower_[a_.row[e]] == row_upper_[a_.row[e]];
+    for (int e = a_.col_head[j]; e >= 0 && !any_equation; e = a_.col_next[e]) {
+        const int i = a_.row[e];
+        const long long rows = a_.row_count[i];
+        any_equation =
+            row_lower_[i] == row_upper_[i] &&
+            (count == 1 || (rows - 1) * (count - 1) - (rows + count - 1) <= options_.fill_limit);
+    }
     // a column singleton with a cost in an inequality: see below
     const bool singleton_inequality = count == 1 && !any_equation && cost_[j] != 0.0;
     if (!any_equation && !singleton_inequality) return false;
