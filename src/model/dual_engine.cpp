@@ -377,7 +377,7 @@ void DualEngine::flipColumns(const std::vector<int>& flips) {
     }
     flip_.rebuildIndex(0.0);
     factor_.ftran(flip_, flip_density_);
-    flip_density_ = 0.95 * flip_density_ + 0.05 * flip_.density();
+    followDensity(flip_density_, flip_);
     for (int k = 0; k < flip_.count; ++k) {
         const int i = flip_.index[k];
         x_[basic_index_[i]] -= flip_.array[i];
@@ -437,6 +437,49 @@ DualEngine::Step DualEngine::optimalOrCleanup() {
     return Step::kDone;
 }
 
+// The squared norm of rho and, for steepest edge, tau = B^-1 rho: what the update of the
+// weights needs.
+double DualEngine::prepareWeights() {
+    double rho_norm2 = 0.0;
+    for (int k = 0; k < rho_.count; ++k)
+        rho_norm2 += rho_.array[rho_.index[k]] * rho_.array[rho_.index[k]];
+    if (pricing_.steepestEdge()) {
+        tau_.copyFrom(rho_);
+        factor_.ftran(tau_, tau_density_);
+        followDensity(tau_density_, tau_);
+    }
+    return rho_norm2;
+}
+
+// The dual step: d_j -= theta_d alpha_pj over the nonbasic columns (the pivot row lists no
+// others), y += theta_d rho; q's reduced cost becomes zero, the leaving column's -theta_d.
+void DualEngine::dualStep(double theta_d, int q, int leaving) {
+    if (theta_d != 0.0) {
+        for (int k = 0; k < row_.count; ++k) {
+            const int j = row_.index[k];
+            d_[j] -= theta_d * row_.array[j];
+        }
+        for (int k = 0; k < rho_.count; ++k) {
+            const int i = rho_.index[k];
+            y_[i] += theta_d * rho_.array[i];
+        }
+    }
+    d_[q] = 0.0;
+    d_[leaving] = -theta_d;
+}
+
+// q takes basis position p from `leaving`: the weights, the positions, the pivot row's copy
+// of the matrix and the factor follow; the caller places the leaving column at a bound.
+void DualEngine::changeBasis(int p, int q, int leaving, double alpha, double rho_norm2) {
+    pricing_.update(p, column_, tau_, rho_norm2, alpha, column_norm2_[leaving]);
+    basic_index_[p] = q;
+    position_[q] = p;
+    move_[q] = Move::kNone;
+    position_[leaving] = -1;
+    pivot_row_.update(q, leaving);
+    if (!factor_.update(column_, p)) need_rebuild_ = true;
+}
+
 DualEngine::Step DualEngine::iterate() {
     if (need_rebuild_ || factor_.refactorAdvised()) {
         if (!rebuild()) {
@@ -470,11 +513,7 @@ DualEngine::Step DualEngine::iterate() {
     const double delta = x_[leaving] - bound;
 
     // BTRAN and the pivot row
-    rho_.clear();
-    rho_.array[p] = 1.0;
-    rho_.index[rho_.count++] = p;
-    factor_.btran(rho_, rho_density_);
-    rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+    btranUnit(p, rho_, rho_density_);
     pivot_row_.compute(rho_, position_, row_);
 
     ratio_tol_.slope = primal_tol_ * (1.0 + std::fabs(bound));
@@ -516,18 +555,7 @@ DualEngine::Step DualEngine::iterate() {
     const int q = ratio_.entering;
 
     // FTRAN of the entering column
-    column_.clear();
-    if (q < n_) {
-        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
-            column_.array[model_.a_index[k]] = model_.a_value[k];
-            column_.index[column_.count++] = model_.a_index[k];
-        }
-    } else {
-        column_.array[q - n_] = 1.0;
-        column_.index[column_.count++] = q - n_;
-    }
-    factor_.ftranForUpdate(column_, column_density_);
-    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+    ftranColumn(q, column_, column_density_);
     const double alpha = column_.array[p];
     const double alpha_row = row_.array[q];
     if (std::fabs(alpha - alpha_row) > kPivotAgreement * (1.0 + std::fabs(alpha)) || alpha == 0.0) {
@@ -542,15 +570,7 @@ DualEngine::Step DualEngine::iterate() {
         return Step::kContinue;
     }
 
-    // the weights need tau = B^-1 rho (steepest edge)
-    double rho_norm2 = 0.0;
-    for (int k = 0; k < rho_.count; ++k)
-        rho_norm2 += rho_.array[rho_.index[k]] * rho_.array[rho_.index[k]];
-    if (pricing_.steepestEdge()) {
-        tau_.copyFrom(rho_);
-        factor_.ftran(tau_, tau_density_);
-        tau_density_ = 0.95 * tau_density_ + 0.05 * tau_.density();
-    }
+    const double rho_norm2 = prepareWeights();
 
     // bound flips, then the primal step that brings the leaving value to its bound
     flipColumns(ratio_.flips);
@@ -567,28 +587,10 @@ DualEngine::Step DualEngine::iterate() {
         theta_d = 0.0;
         shifted_ = true;
     }
-    if (theta_d != 0.0) {
-        for (int k = 0; k < row_.count; ++k) {
-            const int j = row_.index[k];  // nonbasic: the pivot row lists no others
-            d_[j] -= theta_d * row_.array[j];
-        }
-        for (int k = 0; k < rho_.count; ++k) {
-            const int i = rho_.index[k];
-            y_[i] += theta_d * rho_.array[i];
-        }
-    }
-    d_[q] = 0.0;
-    d_[leaving] = -theta_d;
-
-    pricing_.update(p, column_, tau_, rho_norm2, alpha, column_norm2_[leaving]);
-    basic_index_[p] = q;
-    position_[q] = p;
-    move_[q] = Move::kNone;
-    position_[leaving] = -1;
-    pivot_row_.update(q, leaving);
+    dualStep(theta_d, q, leaving);
+    changeBasis(p, q, leaving, alpha, rho_norm2);
     placeNonbasic(leaving, !to_lower);
     pricing_.updateInfeasibility(p, basic_index_, x_, lower_, upper_);
-    if (!factor_.update(column_, p)) need_rebuild_ = true;
 
     failures_in_row_ = 0;
     fresh_ = false;
@@ -670,18 +672,7 @@ DualEngine::Step DualEngine::panStep() {
         return Step::kContinue;
     }
 
-    column_.clear();
-    if (q < n_) {
-        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
-            column_.array[model_.a_index[k]] = model_.a_value[k];
-            column_.index[column_.count++] = model_.a_index[k];
-        }
-    } else {
-        column_.array[q - n_] = 1.0;
-        column_.index[column_.count++] = q - n_;
-    }
-    factor_.ftranForUpdate(column_, column_density_);
-    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+    ftranColumn(q, column_, column_density_);
     int p = -1;
     double best = kPanPivotTolerance;
     for (int k = 0; k < column_.count; ++k) {
@@ -705,11 +696,7 @@ DualEngine::Step DualEngine::panStep() {
     }
     const int leaving = basic_index_[p];
 
-    rho_.clear();
-    rho_.array[p] = 1.0;
-    rho_.index[rho_.count++] = p;
-    factor_.btran(rho_, rho_density_);
-    rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+    btranUnit(p, rho_, rho_density_);
     pivot_row_.compute(rho_, position_, row_);
     const double alpha = column_.array[p];
     const double alpha_row = row_.array[q];
@@ -722,34 +709,10 @@ DualEngine::Step DualEngine::panStep() {
         need_rebuild_ = true;
         return Step::kContinue;
     }
-    double rho_norm2 = 0.0;
-    for (int k = 0; k < rho_.count; ++k)
-        rho_norm2 += rho_.array[rho_.index[k]] * rho_.array[rho_.index[k]];
-    if (pricing_.steepestEdge()) {
-        tau_.copyFrom(rho_);
-        factor_.ftran(tau_, tau_density_);
-        tau_density_ = 0.95 * tau_density_ + 0.05 * tau_.density();
-    }
-    const double theta_d = d_[q] / alpha;
-    for (int k = 0; k < row_.count; ++k) {
-        const int j = row_.index[k];
-        d_[j] -= theta_d * row_.array[j];
-    }
-    for (int k = 0; k < rho_.count; ++k) {
-        const int i = rho_.index[k];
-        y_[i] += theta_d * rho_.array[i];
-    }
-    d_[q] = 0.0;
-    d_[leaving] = -theta_d;
-
-    pricing_.update(p, column_, tau_, rho_norm2, alpha, column_norm2_[leaving]);
-    basic_index_[p] = q;
-    position_[q] = p;
-    move_[q] = Move::kNone;
-    position_[leaving] = -1;
-    pivot_row_.update(q, leaving);
+    const double rho_norm2 = prepareWeights();
+    dualStep(d_[q] / alpha, q, leaving);
+    changeBasis(p, q, leaving, alpha, rho_norm2);
     placeNonbasic(leaving, d_[leaving] < 0.0);
-    if (!factor_.update(column_, p)) need_rebuild_ = true;
     for (int k = 0; k < row_.count; ++k) panTrack(row_.index[k]);
     panTrack(q);
     panTrack(leaving);

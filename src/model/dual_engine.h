@@ -54,6 +54,9 @@ class DualEngine : EngineState {
     void enterPhase(int phase);
     void removePerturbation();
     void tighten(const char* why, bool shorter);
+    double prepareWeights();
+    void dualStep(double theta_d, int q, int leaving);
+    void changeBasis(int p, int q, int leaving, double alpha, double rho_norm2);
     Step iterate();
     Step panStep();
     double panInfeasibility(int j) const;

@@ -30,6 +30,29 @@ void EngineState::setupModelBounds() {
     upper_ = base_upper_;
 }
 
+void EngineState::ftranColumn(int q, HVector& column, double& density) {
+    column.clear();
+    if (q < n_) {
+        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
+            column.array[model_.a_index[k]] = model_.a_value[k];
+            column.index[column.count++] = model_.a_index[k];
+        }
+    } else {
+        column.array[q - n_] = 1.0;
+        column.index[column.count++] = q - n_;
+    }
+    factor_.ftranForUpdate(column, density);
+    followDensity(density, column);
+}
+
+void EngineState::btranUnit(int p, HVector& rho, double& density) {
+    rho.clear();
+    rho.array[p] = 1.0;
+    rho.index[rho.count++] = p;
+    factor_.btran(rho, density);
+    followDensity(density, rho);
+}
+
 void EngineState::placeNonbasic(int j, bool at_upper) {
     placeAtBound(lower_[j], upper_[j], at_upper, x_[j], move_[j]);
 }

@@ -1,6 +1,7 @@
 // The state both simplex engines keep over the n + m columns (0..n-1 structural, n..n+m-1
 // the logicals s = -A x), and the steps on it that do not depend on the method: placing a
-// nonbasic column at its bound, x_B = -B^-1 N x_N, the primal residual and final violation,
+// nonbasic column at its bound, the FTRAN of a column and the BTRAN of a unit vector,
+// x_B = -B^-1 N x_N, the primal residual and final violation,
 // the run limits and the log.
 #pragma once
 
@@ -23,6 +24,10 @@ class EngineState {
     // The model's bounds on x and on s = -A x (-RU <= s <= -RL), copied to the working ones.
     void setupModelBounds();
     void placeNonbasic(int j, bool at_upper);
+    // column q of [A I] into `column`, then FTRAN, kept for the update of the factor
+    void ftranColumn(int q, HVector& column, double& density);
+    // rho = B^-T e_p
+    void btranUnit(int p, HVector& rho, double& density);
     void computePrimal();
     double primalResidual() const;
     double finalPrimalViolation() const;

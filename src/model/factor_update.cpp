@@ -91,7 +91,7 @@ bool Factor::update(const HVector& column, int row_out) {
         solveUTranspose(z, hyper);
     }
     row_eta_z_row_ = -1;
-    row_eta_density_ = 0.95 * row_eta_density_ + 0.05 * z.density();
+    followDensity(row_eta_density_, z);
     double new_diagonal = spike_.array[r];
     for (int k = 0; k < z.count; ++k) {
         const int i = z.index[k];

@@ -33,4 +33,10 @@ struct HVector {
     double density() const { return size > 0 ? static_cast<double>(count) / size : 0.0; }
 };
 
+// The density a solve expects of its result: a running average over the results so far,
+// which chooses between the hypersparse and the ordinary loops.
+inline void followDensity(double& expected, const HVector& result) {
+    expected = 0.95 * expected + 0.05 * result.density();
+}
+
 }  // namespace model

@@ -588,18 +588,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
         move_[q] == Move::kBoth ? (d_[q] < 0.0 ? 1 : -1) : static_cast<int>(move_[q]);
 
     // FTRAN of the entering column
-    column_.clear();
-    if (q < n_) {
-        for (int k = model_.a_start[q]; k < model_.a_start[q + 1]; ++k) {
-            column_.array[model_.a_index[k]] = model_.a_value[k];
-            column_.index[column_.count++] = model_.a_index[k];
-        }
-    } else {
-        column_.array[q - n_] = 1.0;
-        column_.index[column_.count++] = q - n_;
-    }
-    factor_.ftranForUpdate(column_, column_density_);
-    column_density_ = 0.95 * column_density_ + 0.05 * column_.density();
+    ftranColumn(q, column_, column_density_);
 
     const double range = upper_[q] - lower_[q];
     const RatioTestResult ratio = phase_ == 1 && options_.long_step_phase1
@@ -630,11 +619,7 @@ PrimalEngine::Step PrimalEngine::iterate() {
         flip(q, direction, ratio);
     } else {
         const int p = ratio.position;
-        rho_.clear();
-        rho_.array[p] = 1.0;
-        rho_.index[rho_.count++] = p;
-        factor_.btran(rho_, rho_density_);
-        rho_density_ = 0.95 * rho_density_ + 0.05 * rho_.density();
+        btranUnit(p, rho_, rho_density_);
         pivot_row_.compute(rho_, position_, row_);
         const double alpha_row = row_.array[q];
         if (std::fabs(alpha_row - ratio.pivot) > kPivotAgreement * (1.0 + std::fabs(ratio.pivot))) {
