@@ -111,6 +111,19 @@ int Presolver::dominatedByDualBounds() {
     // in this pass gave (the type then).
     bool changed = sweep_columns(0);
     if (crossed()) return 0;
+    // s d_j within [least, most] over the dual bounds: a sign there sends x_j to its bound
+    auto fix_by_sign = [&](int j, double least, double most) {
+        const double tol = 1e-9 * (1.0 + std::fabs(cost_[j]));
+        if (least > tol && lower_[j] > -kInf) {
+            fixColumn(j, lower_[j]);
+            return true;
+        }
+        if (most < -tol && upper_[j] < kInf) {
+            fixColumn(j, upper_[j]);
+            return true;
+        }
+        return false;
+    };
     int found = 0;
     for (int j = 0; j < nc && !done_; ++j) {
         if (!col_on_[j] || a_.col_count[j] == 0 || lower_[j] == upper_[j]) continue;
@@ -125,14 +138,7 @@ int Presolver::dominatedByDualBounds() {
             least -= a > 0 ? a * w_hi : a * w_lo;
             most -= a > 0 ? a * w_lo : a * w_hi;
         }
-        const double tol = 1e-9 * (1.0 + std::fabs(cost_[j]));
-        if (least > tol && lower_[j] > -kInf) {
-            fixColumn(j, lower_[j]);
-            ++found;
-        } else if (most < -tol && upper_[j] < kInf) {
-            fixColumn(j, upper_[j]);
-            ++found;
-        }
+        if (fix_by_sign(j, least, most)) ++found;
     }
     if (found > 0 || done_) return found;
     // Nothing fixed: the bounds are carried through the columns again, and what they prove
@@ -149,14 +155,7 @@ int Presolver::dominatedByDualBounds() {
             least -= a > 0 ? a * hi[i] : a * lo[i];
             most -= a > 0 ? a * lo[i] : a * hi[i];
         }
-        const double tol = 1e-9 * (1.0 + std::fabs(cost_[j]));
-        if (least > tol && lower_[j] > -kInf) {
-            fixColumn(j, lower_[j]);
-            ++found;
-        } else if (most < -tol && upper_[j] < kInf) {
-            fixColumn(j, upper_[j]);
-            ++found;
-        }
+        if (fix_by_sign(j, least, most)) ++found;
     }
     // w_i > 0 at every dual feasible point: row i is at RL in every optimum (w_i < 0: at RU),
     // and becomes that equation
