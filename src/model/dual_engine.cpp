@@ -63,16 +63,6 @@ DualEngine::DualEngine(const Model& model, const SimplexOptions& options, DualPr
     pricing_.setup(m_, pricing);
 }
 
-double DualEngine::costScale() const {
-    double scale = 1.0;
-    for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(base_cost_[j]));
-    return scale;
-}
-
-double DualEngine::finalDualViolation() const {
-    return maxDualInfeasibility(position_, move_, d_) / costScale();
-}
-
 void DualEngine::setupBounds() {
     setupModelBounds();
     base_cost_.assign(nt_, 0.0);

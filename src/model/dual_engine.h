@@ -47,8 +47,6 @@ class DualEngine : EngineState {
     void applyMends();
     void computeDual();
     double dualResidual() const;
-    double costScale() const;
-    double finalDualViolation() const;
     bool wrongSign(int j) const;
     int mendDualInfeasibilities();
     void enterPhase(int phase);

@@ -1,5 +1,7 @@
 #include "model/engine_state.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "model/simplex_limits.h"
@@ -13,6 +15,16 @@ EngineState::EngineState(const Model& model, const SimplexOptions& options)
     n_ = model.num_col;
     nt_ = n_ + m_;
     sense_ = model.senseSign();
+}
+
+double EngineState::costScale() const {
+    double scale = 1.0;
+    for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(model_.col_cost[j]));
+    return scale;
+}
+
+double EngineState::finalDualViolation() const {
+    return maxDualInfeasibility(position_, move_, d_) / costScale();
 }
 
 void EngineState::setupModelBounds() {

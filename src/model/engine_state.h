@@ -31,6 +31,10 @@ class EngineState {
     void computePrimal();
     double primalResidual() const;
     double finalPrimalViolation() const;
+    // 1 + max |c_j| over the model's costs: the unit of the reduced costs' tolerances
+    double costScale() const;
+    // the largest reduced cost of the wrong sign, relative to costScale()
+    double finalDualViolation() const;
     bool limitReached();
     void log(const std::string& line) const;
 

@@ -1,6 +1,7 @@
 #include "model/presolve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/presolver.h"
@@ -134,6 +135,24 @@ void Presolver::fixColumn(int j, double v) {
     }
     removeCol(j);
     lower_[j] = upper_[j] = v;
+}
+
+bool Presolver::narrowedBounds(int j, double from_lower, double from_upper, double& lower,
+                               double& upper) const {
+    lower = lower_[j];
+    upper = upper_[j];
+    const bool tighter_lower = from_lower > lower + presolveTolerance(from_lower);
+    const bool tighter_upper = from_upper < upper - presolveTolerance(from_upper);
+    if (tighter_lower) lower = from_lower;
+    if (tighter_upper) upper = from_upper;
+    if (lower <= upper) return true;
+    if (lower - upper > presolveTolerance(std::max(std::fabs(lower), std::fabs(upper))))
+        return false;
+    if (tighter_lower)
+        lower = upper;
+    else
+        upper = lower;
+    return true;
 }
 
 void Presolver::setBounds(int j, double lower, double upper) {

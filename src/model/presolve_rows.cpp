@@ -136,21 +136,10 @@ void Presolver::singletonRow(int i) {
     const double rl = row_lower_[i], ru = row_upper_[i];
     const double from_lower = a > 0 ? rl / a : ru / a;
     const double from_upper = a > 0 ? ru / a : rl / a;
-    double lower = lower_[j], upper = upper_[j];
-    const bool tighter_lower = from_lower > lower + presolveTolerance(from_lower);
-    const bool tighter_upper = from_upper < upper - presolveTolerance(from_upper);
-    if (tighter_lower) lower = from_lower;
-    if (tighter_upper) upper = from_upper;
-    if (lower > upper) {
-        if (lower - upper > presolveTolerance(std::max(std::fabs(lower), std::fabs(upper)))) {
-            infeasible("row " + rowName(i) + " puts column " + colName(j) + " outside its bounds");
-            return;
-        }
-        // crossed by rounding: the column keeps its own bound
-        if (tighter_lower)
-            lower = upper;
-        else
-            upper = lower;
+    double lower, upper;
+    if (!narrowedBounds(j, from_lower, from_upper, lower, upper)) {
+        infeasible("row " + rowName(i) + " puts column " + colName(j) + " outside its bounds");
+        return;
     }
     Reduction r{ReductionKind::kSingletonRow, i, j, a};
     r.old_lower = lower_[j];

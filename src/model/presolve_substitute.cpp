@@ -108,21 +108,11 @@ void Presolver::doubleton(int i, int e_j, int e_k) {
     const double b = row_lower_[i];
     const double e1 = (b - a * lower_[j]) / a_k, e2 = (b - a * upper_[j]) / a_k;
     const double from_lower = std::min(e1, e2), from_upper = std::max(e1, e2);
-    double lower = lower_[k], upper = upper_[k];
-    const bool tighter_lower = from_lower > lower + presolveTolerance(from_lower);
-    const bool tighter_upper = from_upper < upper - presolveTolerance(from_upper);
-    if (tighter_lower) lower = from_lower;
-    if (tighter_upper) upper = from_upper;
-    if (lower > upper) {
-        if (lower - upper > presolveTolerance(std::max(std::fabs(lower), std::fabs(upper)))) {
-            infeasible("row " + rowName(i) + " and the bounds of column " + colName(j) +
-                       " put column " + colName(k) + " outside its bounds");
-            return;
-        }
-        if (tighter_lower)
-            lower = upper;
-        else
-            upper = lower;
+    double lower, upper;
+    if (!narrowedBounds(k, from_lower, from_upper, lower, upper)) {
+        infeasible("row " + rowName(i) + " and the bounds of column " + colName(j) +
+                   " put column " + colName(k) + " outside its bounds");
+        return;
     }
     const double old_lower = lower_[k], old_upper = upper_[k];
     substitute(e_j, ReductionKind::kDoubleton);

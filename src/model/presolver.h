@@ -29,6 +29,11 @@ class Presolver {
     // Moves x_j = v into the sides and the constant, and removes the column.
     void fixColumn(int j, double v);
     void setBounds(int j, double lower, double upper);
+    // Column j's bounds narrowed to [from_lower, from_upper], each side only where it is
+    // tighter beyond the tolerance, into lower and upper. False when they then cross beyond
+    // it (no feasible point); crossed by rounding, the column keeps its own bound.
+    bool narrowedBounds(int j, double from_lower, double from_upper, double& lower,
+                        double& upper) const;
     void infeasible(const std::string& what);
     bool limitReached();
     void buildReduced();

@@ -59,17 +59,6 @@ PrimalEngine::PrimalEngine(const Model& model, const SimplexOptions& options)
     dual_tol_ = options.dual_feasibility_tolerance;
 }
 
-double PrimalEngine::costScale() const {
-    double scale = 1.0;
-    for (int j = 0; j < n_; ++j) scale = std::max(scale, 1.0 + std::fabs(cost_[j]));
-    return scale;
-}
-
-// The largest reduced cost of the wrong sign, relative to 1 + max |c_j|.
-double PrimalEngine::finalDualViolation() const {
-    return maxDualInfeasibility(position_, move_, d_) / costScale();
-}
-
 void PrimalEngine::setupBounds() {
     setupModelBounds();
     cost_.assign(nt_, 0.0);

@@ -47,8 +47,6 @@ class PrimalEngine : EngineState {
     void computeDual();
     void setPhaseCosts();
     double maxBasicInfeasibility() const;
-    double costScale() const;
-    double finalDualViolation() const;
     double dualResidual() const;
     int relativeCandidate() const;
     double sumBasicInfeasibility() const;

@@ -37,10 +37,7 @@ TEST_P(DualCases, ReachesTheKnownVerdict) {
             SCOPED_TRACE(std::string(c.name) +
                          (perturb ? ", perturbed, Pan" : ", unperturbed, auxiliary") +
                          (pricing == DualPricing::kDevex ? ", devex" : ", steepest edge"));
-            ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
-            if (c.status != SolveStatus::kOptimal) continue;
-            EXPECT_NEAR(r.objective, c.objective, 1e-9);
-            EXPECT_EQ(primal_test::optimalityViolation(m, r, 1e-9), "");
+            primal_test::expectCaseSolved(c, m, r);
         }
     }
 }
@@ -49,15 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Models, DualCases, ::testing::ValuesIn(primal_test::sma
 
 // The optimal basis, given back as a start, is optimal at once.
 TEST(DualSimplex, OptimalBasisRestartsWithoutIterations) {
-    const model::Model m = primal_test::build(primal_test::smallCases()[3].lp);
-    const model::SimplexResult first = model::solveDual(m, {});
-    ASSERT_EQ(first.status, SolveStatus::kOptimal);
-    model::SimplexOptions options;
-    options.perturbation = model::Perturbation::kOnStall;
-    const model::SimplexResult again = model::solveDual(m, options, first.basis);
-    EXPECT_EQ(again.status, SolveStatus::kOptimal);
-    EXPECT_EQ(again.iterations, 0);
-    EXPECT_NEAR(again.objective, 20.0, 1e-12);
+    primal_test::expectOptimalBasisRestartsWithoutIterations(
+        [](const model::Model& m, const model::SimplexOptions& o, const model::Basis* start) {
+            return start ? model::solveDual(m, o, *start) : model::solveDual(m, o);
+        });
 }
 
 // Random feasible models: the dual reaches the primal's verdict and optimum, and its point

@@ -32,14 +32,8 @@ TEST_P(FactorSolve, FtranAndBtranMatchDenseSolve) {
             for (double density : {0.001, 1.0}) {
                 for (bool transpose : {false, true}) {
                     model::HVector v = factor_test::RandomVector(p.m, nonzeros, rng);
-                    const std::vector<double> want =
-                        factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
-                    if (transpose) {
-                        factor.btran(v, density);
-                    } else {
-                        factor.ftran(v, density);
-                    }
-                    EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy)
+                    EXPECT_LT(factor_test::SolveError(factor, dense, p.m, v, transpose, density),
+                              kAccuracy)
                         << "threshold " << threshold << " nonzeros " << nonzeros << " density "
                         << density << " transpose " << transpose;
                     EXPECT_TRUE(factor_test::IndexConsistent(v));
@@ -133,14 +127,7 @@ TEST(FactorBuild, RowListedTwiceInAColumnIsAddedUp) {
     std::mt19937 rng(9);
     for (bool transpose : {false, true}) {
         model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
-        const std::vector<double> want =
-            factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
-        if (transpose) {
-            factor.btran(v, 1.0);
-        } else {
-            factor.ftran(v, 1.0);
-        }
-        EXPECT_LT(factor_test::RelativeError(v.array, want), kAccuracy);
+        EXPECT_LT(factor_test::SolveError(factor, dense, p.m, v, transpose, 1.0), kAccuracy);
     }
 }
 

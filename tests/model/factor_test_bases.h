@@ -200,6 +200,19 @@ inline std::vector<double> Dense(const model::HVector& v) {
     return v.array;
 }
 
+// Solves v in place by the factor (FTRAN, or BTRAN with `transpose`, at the expected
+// `density`) and gives the relative error against the dense solve with the basis `dense`.
+inline double SolveError(model::Factor& factor, const std::vector<double>& dense, int m,
+                         model::HVector& v, bool transpose, double density) {
+    const std::vector<double> want = DenseSolve(dense, m, Dense(v), transpose);
+    if (transpose) {
+        factor.btran(v, density);
+    } else {
+        factor.ftran(v, density);
+    }
+    return RelativeError(v.array, want);
+}
+
 // The listed entries are exactly the nonzeros, each once.
 inline bool IndexConsistent(const model::HVector& v) {
     std::vector<char> listed(v.size, 0);

@@ -114,14 +114,8 @@ TEST_P(FactorSingular, MendedWithLogicalsAndSolvesCorrectly) {
         std::mt19937 rng(5);
         for (bool transpose : {false, true}) {
             model::HVector v = factor_test::RandomVector(p.m, p.m, rng);
-            const std::vector<double> want =
-                factor_test::DenseSolve(dense, p.m, factor_test::Dense(v), transpose);
-            if (transpose) {
-                factor.btran(v, 1.0);
-            } else {
-                factor.ftran(v, 1.0);
-            }
-            EXPECT_LT(factor_test::RelativeError(v.array, want), 1e-9) << "transpose " << transpose;
+            EXPECT_LT(factor_test::SolveError(factor, dense, p.m, v, transpose, 1.0), 1e-9)
+                << "transpose " << transpose;
         }
     }
 }

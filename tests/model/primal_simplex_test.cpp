@@ -36,10 +36,7 @@ TEST_P(PrimalCases, ReachesTheKnownVerdict) {
             options.long_step_phase1 = pricing != model::Pricing::kDantzig;
             const model::SimplexResult r = model::solvePrimal(m, options);
             SCOPED_TRACE(std::string(c.name) + (perturb ? ", perturbed" : ", unperturbed"));
-            ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
-            if (c.status != SolveStatus::kOptimal) continue;
-            EXPECT_NEAR(r.objective, c.objective, 1e-9);
-            EXPECT_EQ(primal_test::optimalityViolation(m, r, 1e-9), "");
+            primal_test::expectCaseSolved(c, m, r);
         }
     }
 }
@@ -48,15 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Models, PrimalCases, ::testing::ValuesIn(primal_test::s
 
 // The optimal basis, given back as a start, is optimal at once.
 TEST(PrimalSimplex, OptimalBasisRestartsWithoutIterations) {
-    const model::Model m = primal_test::build(primal_test::smallCases()[3].lp);
-    const model::SimplexResult first = model::solvePrimal(m, {});
-    ASSERT_EQ(first.status, SolveStatus::kOptimal);
-    model::SimplexOptions options;
-    options.perturbation = model::Perturbation::kOnStall;
-    const model::SimplexResult again = model::solvePrimal(m, options, first.basis);
-    EXPECT_EQ(again.status, SolveStatus::kOptimal);
-    EXPECT_EQ(again.iterations, 0);
-    EXPECT_NEAR(again.objective, 20.0, 1e-12);
+    primal_test::expectOptimalBasisRestartsWithoutIterations(
+        [](const model::Model& m, const model::SimplexOptions& o, const model::Basis* start) {
+            return start ? model::solvePrimal(m, o, *start) : model::solvePrimal(m, o);
+        });
 }
 
 // Feasible random models end optimal (meeting the optimality conditions) or unbounded,

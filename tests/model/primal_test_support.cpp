@@ -1,5 +1,7 @@
 #include "primal_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -228,6 +230,25 @@ model::Model boxedRandomModel(unsigned seed, int rows, int cols) {
         if (!std::isfinite(m.col_upper[j])) m.col_upper[j] = 100;
     }
     return m;
+}
+
+void expectCaseSolved(const Case& c, const model::Model& m, const model::SimplexResult& r) {
+    ASSERT_EQ(r.status, c.status) << model::statusName(r.status) << ": " << r.message;
+    if (c.status != SolveStatus::kOptimal) return;
+    EXPECT_NEAR(r.objective, c.objective, 1e-9);
+    EXPECT_EQ(optimalityViolation(m, r, 1e-9), "");
+}
+
+void expectOptimalBasisRestartsWithoutIterations(Solver solve) {
+    const model::Model m = build(smallCases()[3].lp);
+    const model::SimplexResult first = solve(m, {}, nullptr);
+    ASSERT_EQ(first.status, SolveStatus::kOptimal);
+    model::SimplexOptions options;
+    options.perturbation = model::Perturbation::kOnStall;
+    const model::SimplexResult again = solve(m, options, &first.basis);
+    EXPECT_EQ(again.status, SolveStatus::kOptimal);
+    EXPECT_EQ(again.iterations, 0);
+    EXPECT_NEAR(again.objective, 20.0, 1e-12);
 }
 
 }  // namespace primal_test

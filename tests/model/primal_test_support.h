@@ -47,4 +47,14 @@ model::Model boxedRandomModel(unsigned seed = 7, int rows = 30, int cols = 40);
 std::string optimalityViolation(const model::Model& m, const model::SimplexResult& r,
                                 double tolerance);
 
+// The result of solving small case `c` (built as `m`) meets its verdict and, when optimal,
+// its objective and the optimality conditions (to 1e-9).
+void expectCaseSolved(const Case& c, const model::Model& m, const model::SimplexResult& r);
+
+// An engine's run from the optimal basis of the fourth small case that it found itself is
+// optimal at once, without iterations.
+using Solver = model::SimplexResult (*)(const model::Model&, const model::SimplexOptions&,
+                                        const model::Basis*);
+void expectOptimalBasisRestartsWithoutIterations(Solver solve);
+
 }  // namespace primal_test
